@@ -1,0 +1,86 @@
+#pragma once
+#include <coroutine>
+#include <cstdint>
+#include <functional>
+#include <memory>
+
+namespace ss {
+
+/// What a suspended sequence waits for.
+struct SequenceWait {
+  enum class Kind { None, Seconds, NextFrame, Until };
+  Kind kind = Kind::None;
+  double untilTime = 0.0;    // Seconds: game time at which it is due
+  uint64_t untilFrame = 0;   // NextFrame: frame count at which it is due
+  std::function<bool()> condition;  // Until: due once this returns true
+};
+
+/// A timed sequence: a C++20 coroutine owned by one component, started with
+/// Component::StartSequence. Inside it, `co_await WaitForSeconds{t}`, `co_await NextFrame{}` or
+/// `co_await WaitUntil{pred}`.
+class Sequence {
+ public:
+  struct promise_type {
+    SequenceWait wait;
+    Sequence get_return_object() { return Sequence(std::coroutine_handle<promise_type>::from_promise(*this)); }
+    std::suspend_always initial_suspend() noexcept { return {}; }
+    std::suspend_always final_suspend() noexcept { return {}; }
+    void return_void() {}
+    void unhandled_exception();
+  };
+  using Handle = std::coroutine_handle<promise_type>;
+
+  Sequence(Sequence&& other) noexcept : handle_(other.handle_) { other.handle_ = {}; }
+  Sequence& operator=(Sequence&& other) noexcept;
+  Sequence(const Sequence&) = delete;
+  ~Sequence();
+  /// Hands the coroutine to the scheduler; this object is empty afterwards.
+  Handle Release() {
+    Handle h = handle_;
+    handle_ = {};
+    return h;
+  }
+
+ private:
+  explicit Sequence(Handle h) : handle_(h) {}
+  Handle handle_;
+};
+
+/// Resumes the sequence in the first frame whose game time is at or past now + seconds [limit: >= 0].
+struct WaitForSeconds {
+  double seconds;
+  bool await_ready() const noexcept { return false; }
+  void await_suspend(Sequence::Handle h) const;
+  void await_resume() const noexcept {}
+};
+
+/// Resumes the sequence in the next frame.
+struct NextFrame {
+  bool await_ready() const noexcept { return false; }
+  void await_suspend(Sequence::Handle h) const;
+  void await_resume() const noexcept {}
+};
+
+/// Resumes the sequence in the first frame (from the next on) in which `condition` returns true.
+struct WaitUntil {
+  std::function<bool()> condition;
+  bool await_ready() const noexcept { return false; }
+  void await_suspend(Sequence::Handle h) const;
+  void await_resume() const noexcept {}
+};
+
+struct SequenceRecord;
+
+/// Names one started sequence; tells whether it still runs.
+class SequenceHandle {
+ public:
+  SequenceHandle() = default;
+  explicit SequenceHandle(std::weak_ptr<SequenceRecord> record) : record_(std::move(record)) {}
+  /// Whether the sequence has neither finished nor been stopped.
+  bool IsRunning() const;
+
+ private:
+  std::weak_ptr<SequenceRecord> record_;
+};
+
+}  // namespace ss

@@ -1,0 +1,42 @@
+#include "engine/core/Time.h"
+
+#include <cassert>
+
+namespace ss {
+namespace {
+
+struct Clock {
+  double time = 0.0;
+  float delta = 0.f;
+  uint64_t frame = 0;
+  int targetFps = 60;
+};
+
+Clock& TheClock() {
+  static Clock clock;
+  return clock;
+}
+
+}  // namespace
+
+double Time::time() { return TheClock().time; }
+float Time::deltaTime() { return TheClock().delta; }
+float Time::fixedDeltaTime() { return 0.02f; }
+uint64_t Time::frameCount() { return TheClock().frame; }
+int Time::targetFrameRate() { return TheClock().targetFps; }
+
+void Time::SetTargetFrameRate(int fps) {
+  assert(fps > 0);
+  TheClock().targetFps = fps > 0 ? fps : 60;
+}
+
+void Time::BeginFrame(float dt) {
+  Clock& c = TheClock();
+  c.time += dt;
+  c.delta = dt;
+  ++c.frame;
+}
+
+void Time::Reset() { TheClock() = Clock{}; }
+
+}  // namespace ss

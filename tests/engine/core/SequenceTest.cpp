@@ -1,0 +1,171 @@
+#include "CoreFixture.h"
+#include "engine/core/Random.h"
+
+namespace ss::test {
+namespace {
+
+class Sequences : public CoreFixture {};
+
+class Timed : public Component {
+ public:
+  std::vector<std::string> log;
+  double resumedAt = -1;
+  uint64_t resumedFrame = 0;
+
+  Sequence WaitHalfSecond() {
+    log.push_back("begin");
+    co_await WaitForSeconds{0.5};
+    resumedAt = Time::time();
+    resumedFrame = Time::frameCount();
+    log.push_back("end");
+  }
+  Sequence EveryFrame() {
+    for (;;) {
+      log.push_back("tick");
+      co_await NextFrame{};
+    }
+  }
+  Sequence StopsAll() {
+    log.push_back("step1");
+    StopAllSequences();
+    log.push_back("step1-after-stop");
+    co_await NextFrame{};
+    log.push_back("never");
+  }
+};
+
+TEST_F(Sequences, RunAtOnceUpToTheFirstWait) {
+  Timed& t = scene().CreateObject("T").AddComponent<Timed>();
+  t.StartSequence("WaitHalfSecond", t.WaitHalfSecond());
+  EXPECT_EQ(t.log, (std::vector<std::string>{"begin"}));
+}
+
+TEST_F(Sequences, HalfSecondWaitResumesInTheFirstFrameAtOrPastItsEnd) {
+  Timed& t = scene().CreateObject("T").AddComponent<Timed>();
+  // Start at t = 0.1 (frame 5 at 50 fps) and at an odd frame rate where 0.5 s is not a whole frame count.
+  struct Case { float dt; int framesBefore; double expectAt; };
+  for (const Case& c : {Case{0.02f, 5, 0.6}, Case{1.f / 30.f, 3, 0.6}}) {
+    Time::Reset();
+    t.resumedAt = -1;
+    Step(c.framesBefore, c.dt);
+    const double start = Time::time();
+    t.StartSequence("WaitHalfSecond", t.WaitHalfSecond());
+    while (t.resumedAt < 0) Step(1, c.dt);
+    EXPECT_GE(t.resumedAt + 1e-6, start + 0.5);
+    EXPECT_LT(t.resumedAt, start + 0.5 + c.dt - 1e-6) << "not one frame late";
+    EXPECT_NEAR(t.resumedAt, c.expectAt, 1e-5);
+  }
+}
+
+TEST_F(Sequences, NextFrameWaitResumesOncePerFrame) {
+  Timed& t = scene().CreateObject("T").AddComponent<Timed>();
+  t.StartSequence("EveryFrame", t.EveryFrame());
+  Step(3);
+  EXPECT_EQ(t.log.size(), 4u);
+}
+
+TEST_F(Sequences, StopByNameStopsEveryInstanceOfThatName) {
+  Timed& t = scene().CreateObject("T").AddComponent<Timed>();
+  t.StartSequence("EveryFrame", t.EveryFrame());
+  t.StartSequence("EveryFrame", t.EveryFrame());
+  t.StartSequence("WaitHalfSecond", t.WaitHalfSecond());
+  EXPECT_EQ(t.RunningSequences("EveryFrame"), 2);
+  t.StopSequence("EveryFrame");
+  EXPECT_EQ(t.RunningSequences("EveryFrame"), 0);
+  Step(30);
+  EXPECT_EQ(std::count(t.log.begin(), t.log.end(), "tick"), 2);
+  EXPECT_EQ(t.log.back(), "end") << "the other sequence goes on";
+}
+
+TEST_F(Sequences, StopAllEndsTheCallingSequenceAfterItsCurrentStep) {
+  Timed& t = scene().CreateObject("T").AddComponent<Timed>();
+  t.StartSequence("EveryFrame", t.EveryFrame());
+  t.StartSequence("StopsAll", t.StopsAll());
+  Step(3);
+  EXPECT_EQ(t.log, (std::vector<std::string>{"tick", "step1", "step1-after-stop"}));
+}
+
+TEST_F(Sequences, DeactivationEndsSequencesButDisablingDoesNot) {
+  GameObject& o = scene().CreateObject("T");
+  Timed& t = o.AddComponent<Timed>();
+  t.StartSequence("EveryFrame", t.EveryFrame());
+  t.SetEnabled(false);
+  Step(2);
+  EXPECT_EQ(t.log.size(), 3u) << "a disabled component's sequence runs on";
+  o.SetActive(false);
+  o.SetActive(true);
+  Step(2);
+  EXPECT_EQ(t.log.size(), 3u);
+  EXPECT_EQ(t.RunningSequences("EveryFrame"), 0);
+}
+
+TEST_F(Sequences, StartingOnAnInactiveObjectIsRefused) {
+  GameObject& o = scene().CreateObject("T");
+  Timed& t = o.AddComponent<Timed>();
+  o.SetActive(false);
+  EXPECT_FALSE(t.StartSequence("EveryFrame", t.EveryFrame()).IsRunning());
+  EXPECT_TRUE(t.log.empty());
+}
+
+TEST_F(Sequences, DelayedCallFiresAfterItsDelayEvenOnAnInactiveObject) {
+  GameObject& o = scene().CreateObject("T");
+  Timed& t = o.AddComponent<Timed>();
+  Step(1);
+  double firedAt = -1;
+  t.Invoke("Later", 1.0, [&] { firedAt = Time::time(); });
+  o.SetActive(false);
+  EXPECT_TRUE(t.IsInvoking("Later"));
+  Step(49);
+  EXPECT_LT(firedAt, 0);
+  Step(1);
+  EXPECT_NEAR(firedAt, 1.02, 1e-6);
+  EXPECT_FALSE(t.IsInvoking("Later"));
+}
+
+TEST_F(Sequences, DelayedCallEndsWithItsObjectAndCanBeCancelled) {
+  GameObject& o = scene().CreateObject("T");
+  Timed& t = o.AddComponent<Timed>();
+  int fired = 0;
+  t.Invoke("A", 0.1, [&] { ++fired; });
+  t.Invoke("B", 0.1, [&] { ++fired; });
+  t.CancelInvoke("A");
+  scene().Destroy(o);
+  Step(20);
+  EXPECT_EQ(fired, 0);
+}
+
+TEST_F(Sequences, DueItemsRunInTheOrderTheirWaitsBegan) {
+  Timed& t = scene().CreateObject("T").AddComponent<Timed>();
+  std::vector<std::string> order;
+  t.Invoke("call", 0.5, [&] { order.push_back("call"); });
+  auto seq = [&]() -> Sequence {
+    co_await WaitForSeconds{0.5};
+    order.push_back("sequence");
+  };
+  t.StartSequence("seq", seq());
+  Step(30);
+  EXPECT_EQ(order, (std::vector<std::string>{"call", "sequence"}));
+}
+
+TEST(RandomDraws, WholeNumbersExcludeTheUpperBoundAndDecimalsStayInside) {
+  Random::Seed(7);
+  bool sawTop = false;
+  for (int i = 0; i < 2000; ++i) {
+    const int v = Random::Range(0, 6);
+    ASSERT_GE(v, 0);
+    ASSERT_LT(v, 6);
+    sawTop = sawTop || v == 5;
+    const float f = Random::Range(-80.f, -41.f);
+    ASSERT_GE(f, -80.f);
+    ASSERT_LE(f, -41.f);
+  }
+  EXPECT_TRUE(sawTop);
+  EXPECT_EQ(Random::Range(3, 3), 3);
+  Random::Seed(7);
+  const int a = Random::Range(0, 1000);
+  Random::Seed(7);
+  EXPECT_EQ(Random::Range(0, 1000), a) << "the same seed repeats the sequence";
+}
+
+}  // namespace
+}  // namespace ss::test
