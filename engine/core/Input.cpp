@@ -1,0 +1,37 @@
+#include "engine/core/Input.h"
+
+namespace ss {
+namespace {
+
+struct PointerState {
+  bool down = false, held = false, up = false;
+  Vec2 position{270.f, 480.f};
+  Vec2 screen{540.f, 960.f};
+};
+
+PointerState& State() {
+  static PointerState s;
+  return s;
+}
+
+}  // namespace
+
+bool Input::GetPointerDown() { return State().down; }
+bool Input::GetPointer() { return State().held; }
+bool Input::GetPointerUp() { return State().up; }
+Vec2 Input::pointerPosition() { return State().position; }
+Vec2 Input::screenSize() { return State().screen; }
+
+void Input::SetFrameState(bool down, bool held, bool up, Vec2 position) {
+  PointerState& s = State();
+  s.down = down;
+  s.held = held;
+  s.up = up;
+  s.position = position;
+}
+
+void Input::SetScreenSize(Vec2 size) { State().screen = size; }
+
+void Input::Reset() { State() = PointerState{}; }
+
+}  // namespace ss
