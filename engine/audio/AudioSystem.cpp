@@ -1,0 +1,29 @@
+#include "engine/audio/AudioSystem.h"
+
+#include "engine/audio/NullAudioBackend.h"
+
+namespace ss {
+namespace {
+
+struct AudioState {
+  std::unique_ptr<AudioBackend> backend = std::make_unique<NullAudioBackend>();
+  int generation = 0;
+};
+
+AudioState& State() {
+  static AudioState s;
+  return s;
+}
+
+}  // namespace
+
+AudioBackend& AudioSystem::Backend() { return *State().backend; }
+
+void AudioSystem::Install(std::unique_ptr<AudioBackend> backend) {
+  State().backend = backend ? std::move(backend) : std::make_unique<NullAudioBackend>();
+  ++State().generation;
+}
+
+int AudioSystem::Generation() { return State().generation; }
+
+}  // namespace ss

@@ -1,0 +1,70 @@
+#pragma once
+// Non-blocking HTTP over libcurl's multi interface: requests advance only inside Update().
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+#include "engine/net/HttpRequest.h"
+
+namespace ss {
+
+/// Limits of one request.
+struct HttpOptions {
+  /// Longest wait for the connection to be made, in seconds [limit: > 0].
+  double connectTimeoutSeconds = 5;
+  /// Longest time for the whole request, in seconds [limit: > 0].
+  double totalTimeoutSeconds = 10;
+};
+
+/// Starts HTTP(S) requests and advances them once per frame; main thread only.
+class HttpClient {
+ public:
+  /// A client with no requests in flight.
+  HttpClient();
+  /// Aborts every unfinished request: each becomes done and failed with an "aborted" error.
+  ~HttpClient();
+  HttpClient(const HttpClient&) = delete;
+  HttpClient& operator=(const HttpClient&) = delete;
+
+  /// Starts a GET of `url` (http or https only; other schemes fail); the result is filled by later Update
+  /// calls.
+  std::shared_ptr<HttpRequest> Get(const std::string& url, const HttpOptions& options = {});
+  /// Starts a POST of `fields` to `url` as application/x-www-form-urlencoded.
+  std::shared_ptr<HttpRequest> PostForm(const std::string& url,
+                                        const std::vector<std::pair<std::string, std::string>>& fields,
+                                        const HttpOptions& options = {});
+  /// Advances every request without waiting for the network and completes those that finished; once per
+  /// frame.
+  void Update();
+  /// Number of requests started and not yet finished.
+  size_t PendingCount() const { return transfers_.size(); }
+
+  /// `fields` as a form body: name=value pairs joined by '&', each side escaped ("a b&c" -> "a+b%26c").
+  static std::string FormEncode(const std::vector<std::pair<std::string, std::string>>& fields);
+
+  /// The client game code uses; when none is installed a new one is installed first.
+  static HttpClient& Main();
+  /// Makes `client` the one Main() returns, taking ownership; null removes it. Returns the one it replaces.
+  static std::unique_ptr<HttpClient> Install(std::unique_ptr<HttpClient> client);
+
+ private:
+  struct Transfer;
+  struct MultiCleanup {
+    void operator()(void* multi) const;
+  };
+
+  std::shared_ptr<HttpRequest> Start(const std::string& url, const HttpOptions& options,
+                                     const std::string* postBody);
+  void Complete(void* easy, int result);
+
+  std::unique_ptr<void, MultiCleanup> multi_;
+  std::unordered_map<void*, std::unique_ptr<Transfer>> transfers_;
+};
+
+}  // namespace ss
+
+// Redirects are followed (at most 5), and only to http or https addresses. Each failed request writes one
+// warning naming its address. Update() calls curl_multi_perform, which never waits for sockets, so a frame
+// costs only the work already available; name lookups run on libcurl's resolver thread.

@@ -1,0 +1,34 @@
+#include "engine/platform/DeviceInfo.h"
+
+#include <unistd.h>
+
+#include <fstream>
+#include <iterator>
+
+#include "engine/core/Log.h"
+#include "engine/platform/Config.h"
+
+namespace ss {
+
+int64_t DeviceInfo::MemoryMegabytes() {
+  long pages = sysconf(_SC_PHYS_PAGES);
+  long pageSize = sysconf(_SC_PAGE_SIZE);
+  if (pages <= 0 || pageSize <= 0) {
+    Log::Warn("the system does not report its memory size; treating it as unknown");
+    return 0;
+  }
+  return static_cast<int64_t>(pages) * pageSize / (1024 * 1024);
+}
+
+std::string DeviceInfo::ProductName(const std::filesystem::path& source) {
+  std::ifstream in(source);
+  std::string name(std::istreambuf_iterator<char>(in), {});
+  const char* blanks = " \t\r\n\v\f";
+  size_t first = name.find_first_not_of(blanks);
+  if (first == std::string::npos) return "Desktop";
+  return name.substr(first, name.find_last_not_of(blanks) - first + 1);
+}
+
+std::string DeviceInfo::PackageId() { return Config::Main().PackageId(); }
+
+}  // namespace ss

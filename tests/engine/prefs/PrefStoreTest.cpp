@@ -1,0 +1,299 @@
+#include "engine/prefs/PrefStore.h"
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sqlite3.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <climits>
+#include <fstream>
+
+#include "engine/core/Log.h"
+#include "engine/prefs/Prefs.h"
+
+namespace ss {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string TestName() {
+  std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+  for (char& c : name) c = c == '/' ? '_' : c;
+  return name;
+}
+
+class PrefStoreFileTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = fs::temp_directory_path() / ("ss_prefs_" + std::to_string(getpid()) + "_" + TestName());
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+  }
+  void TearDown() override { fs::remove_all(dir_); }
+
+  fs::path File() const { return dir_ / "prefs.db"; }
+
+  std::vector<fs::path> CorruptCopies() const {
+    std::vector<fs::path> found;
+    for (const auto& entry : fs::directory_iterator(dir_)) {
+      std::string name = entry.path().filename().string();
+      if (name.rfind("prefs.db.corrupt-", 0) == 0 && name.find("-wal") == std::string::npos &&
+          name.find("-shm") == std::string::npos) {
+        found.push_back(entry.path());
+      }
+    }
+    return found;
+  }
+
+  fs::path dir_;
+};
+
+int LogLinesContaining(const std::string& needle) {
+  int count = 0;
+  for (const std::string& line : Log::Lines()) count += line.find(needle) != std::string::npos;
+  return count;
+}
+
+TEST(PrefStoreTest, MissingKeysReadAsTheCallersDefaults) {
+  auto store = PrefStore::OpenInMemory();
+  EXPECT_EQ(store->GetInt("coins"), 0);
+  EXPECT_EQ(store->GetInt("coins", 42), 42);
+  EXPECT_EQ(store->GetString("skin"), "");
+  EXPECT_EQ(store->GetString("skin", "ninja"), "ninja");
+  EXPECT_FALSE(store->HasKey("coins"));
+  EXPECT_TRUE(store->All().empty());
+  EXPECT_FALSE(store->IsPersistent());
+}
+
+TEST(PrefStoreTest, IntsAndTextsRoundTripIncludingExtremes) {
+  auto store = PrefStore::OpenInMemory();
+  for (int value : {0, -1, 1, INT_MAX, INT_MIN}) {
+    store->SetInt("n", value);
+    EXPECT_EQ(store->GetInt("n", 7), value);
+  }
+  const std::string texts[] = {"",
+                               "plain",
+                               "ünïcødé ✓",
+                               std::string("nul\0inside", 10),
+                               std::string(100000, 'x'),
+                               "quote ' and \" and ; DROP TABLE prefs;"};
+  for (const std::string& text : texts) {
+    store->SetString("s", text);
+    EXPECT_EQ(store->GetString("s", "default"), text);
+  }
+  EXPECT_TRUE(store->HasKey("n"));
+  EXPECT_TRUE(store->HasKey("s"));
+}
+
+TEST(PrefStoreTest, ValueOfTheOtherTypeReadsAsDefaultAndWarnsOncePerKey) {
+  auto store = PrefStore::OpenInMemory();
+  store->SetInt("level", 7);
+  store->SetString("name", "7");
+  Log::Clear();
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_EQ(store->GetString("level", "none"), "none");
+    EXPECT_EQ(store->GetInt("name", -5), -5);
+  }
+  EXPECT_EQ(LogLinesContaining("'level'"), 1);
+  EXPECT_EQ(LogLinesContaining("'name'"), 1);
+  // The stored value itself is untouched by the mismatched read.
+  EXPECT_EQ(store->GetInt("level"), 7);
+  EXPECT_EQ(store->GetString("name"), "7");
+}
+
+TEST(PrefStoreTest, SettingTheOtherTypeReplacesTheValueAndItsType) {
+  auto store = PrefStore::OpenInMemory();
+  store->SetInt("k", 3);
+  store->SetString("k", "three");
+  EXPECT_EQ(store->GetString("k"), "three");
+  EXPECT_EQ(store->GetInt("k", -1), -1);
+  store->SetInt("k", 4);
+  EXPECT_EQ(store->GetInt("k"), 4);
+  EXPECT_EQ(store->All().size(), 1u);
+}
+
+TEST(PrefStoreTest, DeleteRemovesOnlyThatKeyAndIgnoresMissingKeys) {
+  auto store = PrefStore::OpenInMemory();
+  store->SetInt("a", 1);
+  store->SetString("b", "two");
+  store->DeleteKey("a");
+  store->DeleteKey("never-set");
+  EXPECT_FALSE(store->HasKey("a"));
+  EXPECT_EQ(store->GetInt("a", 9), 9);
+  EXPECT_TRUE(store->HasKey("b"));
+  EXPECT_EQ(store->GetString("b"), "two");
+}
+
+TEST(PrefStoreTest, AllListsEveryEntrySortedByKey) {
+  auto store = PrefStore::OpenInMemory();
+  store->SetString("b", "bee");
+  store->SetInt("a", 1);
+  store->SetInt("c", -3);
+  store->SetInt("B", 2);
+  std::vector<PrefEntry> all = store->All();
+  ASSERT_EQ(all.size(), 4u);
+  EXPECT_EQ(all[0].key, "B");
+  EXPECT_EQ(std::get<int>(all[0].value), 2);
+  EXPECT_EQ(all[1].key, "a");
+  EXPECT_EQ(std::get<int>(all[1].value), 1);
+  EXPECT_EQ(all[2].key, "b");
+  EXPECT_EQ(std::get<std::string>(all[2].value), "bee");
+  EXPECT_EQ(all[3].key, "c");
+  EXPECT_EQ(std::get<int>(all[3].value), -3);
+}
+
+TEST_F(PrefStoreFileTest, ReopenedFileSeesEarlierWritesAndDeletes) {
+  {
+    auto store = PrefStore::Open(File());
+    ASSERT_TRUE(store->IsPersistent());
+    store->SetInt("coins", 1250);
+    store->SetString("skin", "red");
+    store->SetInt("gone", 1);
+    store->DeleteKey("gone");
+    EXPECT_TRUE(fs::exists(dir_ / "prefs.db-wal")) << "writes should go through a write-ahead log";
+  }
+  auto store = PrefStore::Open(File());
+  EXPECT_TRUE(store->IsPersistent());
+  EXPECT_EQ(store->GetInt("coins"), 1250);
+  EXPECT_EQ(store->GetString("skin"), "red");
+  EXPECT_FALSE(store->HasKey("gone"));
+  EXPECT_TRUE(CorruptCopies().empty());
+}
+
+TEST_F(PrefStoreFileTest, EmptyFileIsUsedAsANewDatabase) {
+  std::ofstream(File()).close();
+  auto store = PrefStore::Open(File());
+  EXPECT_TRUE(store->IsPersistent());
+  store->SetInt("x", 1);
+  EXPECT_EQ(store->GetInt("x"), 1);
+  EXPECT_TRUE(CorruptCopies().empty());
+}
+
+struct UnusableFile {
+  const char* what;
+  void (*make)(const fs::path&);
+};
+
+class PrefStoreUnusableFileTest : public PrefStoreFileTest,
+                                  public ::testing::WithParamInterface<UnusableFile> {};
+
+TEST_P(PrefStoreUnusableFileTest, IsMovedAsideAndReplacedByAFreshDatabase) {
+  GetParam().make(File());
+  std::string before;
+  {
+    std::ifstream in(File(), std::ios::binary);
+    before.assign(std::istreambuf_iterator<char>(in), {});
+  }
+  {
+    auto store = PrefStore::Open(File());
+    EXPECT_TRUE(store->IsPersistent());
+    EXPECT_TRUE(store->All().empty());
+    store->SetInt("fresh", 5);
+  }
+  std::vector<fs::path> copies = CorruptCopies();
+  ASSERT_EQ(copies.size(), 1u);
+  std::ifstream in(copies[0], std::ios::binary);
+  EXPECT_TRUE(std::string(std::istreambuf_iterator<char>(in), {}) == before)
+      << "moved copy differs from the original";
+  EXPECT_EQ(PrefStore::Open(File())->GetInt("fresh"), 5);
+  EXPECT_EQ(CorruptCopies().size(), 1u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, PrefStoreUnusableFileTest,
+    ::testing::Values(
+        UnusableFile{"GarbageBytes",
+                     [](const fs::path& file) {
+                       std::ofstream out(file, std::ios::binary);
+                       for (int i = 0; i < 4096; ++i) out.put(static_cast<char>((i * 37 + 11) & 0xff));
+                     }},
+        UnusableFile{"ForeignTableOfTheSameName",
+                     [](const fs::path& file) {
+                       sqlite3* db = nullptr;
+                       sqlite3_open(file.c_str(), &db);
+                       sqlite3_exec(db, "CREATE TABLE prefs (something_else INTEGER)", nullptr, nullptr,
+                                    nullptr);
+                       sqlite3_close(db);
+                     }},
+        UnusableFile{"TruncatedDatabase",
+                     [](const fs::path& file) {
+                       sqlite3* db = nullptr;
+                       sqlite3_open(file.c_str(), &db);
+                       sqlite3_exec(
+                           db,
+                           "CREATE TABLE t (v TEXT); WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT "
+                           "i + 1 FROM n WHERE i < 2000) INSERT INTO t SELECT hex(randomblob(64)) FROM n",
+                           nullptr, nullptr, nullptr);
+                       sqlite3_close(db);
+                       fs::resize_file(file, fs::file_size(file) / 2);
+                     }}),
+    [](const auto& info) { return std::string(info.param.what); });
+
+TEST_F(PrefStoreFileTest, UncreatableFileFallsBackToMemory) {
+  std::ofstream(dir_ / "not-a-folder") << "x";
+  auto store = PrefStore::Open(dir_ / "not-a-folder" / "prefs.db");
+  EXPECT_FALSE(store->IsPersistent());
+  store->SetInt("still-works", 3);
+  EXPECT_EQ(store->GetInt("still-works"), 3);
+}
+
+TEST_F(PrefStoreFileTest, WriteThatReturnedSurvivesSigkillOfTheWriter) {
+  int ready[2];
+  ASSERT_EQ(pipe(ready), 0);
+  pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    close(ready[0]);
+    auto store = PrefStore::Open(File());
+    for (int i = 0; i < 50; ++i) store->SetInt("counter", i);
+    store->SetString("last", "written");
+    char done = store->IsPersistent() ? 'y' : 'n';
+    if (write(ready[1], &done, 1) != 1) _exit(2);
+    for (;;) pause();
+  }
+  close(ready[1]);
+  char done = 0;
+  ASSERT_EQ(read(ready[0], &done, 1), 1);
+  close(ready[0]);
+  ASSERT_EQ(done, 'y');
+  kill(child, SIGKILL);
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFSIGNALED(status));
+  EXPECT_EQ(WTERMSIG(status), SIGKILL);
+
+  auto store = PrefStore::Open(File());
+  EXPECT_TRUE(store->IsPersistent());
+  EXPECT_EQ(store->GetInt("counter", -1), 49);
+  EXPECT_EQ(store->GetString("last"), "written");
+  EXPECT_TRUE(CorruptCopies().empty());
+}
+
+TEST(PrefsTest, FacadeWithoutAStoreUsesAFreshInMemoryStore) {
+  auto saved = Prefs::Install(nullptr);
+  Prefs::SetInt("a", 1);
+  EXPECT_EQ(Prefs::GetInt("a"), 1);
+  EXPECT_FALSE(Prefs::Current().IsPersistent());
+  Prefs::Install(nullptr);
+  EXPECT_FALSE(Prefs::HasKey("a"));
+  Prefs::Install(std::move(saved));
+}
+
+TEST(PrefsTest, FacadeForwardsToTheInstalledStoreAndHandsItBack) {
+  auto store = PrefStore::OpenInMemory();
+  PrefStore* raw = store.get();
+  auto saved = Prefs::Install(std::move(store));
+  Prefs::SetInt("n", 3);
+  Prefs::SetString("s", "x");
+  EXPECT_EQ(raw->GetInt("n"), 3);
+  EXPECT_EQ(Prefs::GetString("s"), "x");
+  EXPECT_EQ(Prefs::All().size(), 2u);
+  Prefs::DeleteKey("n");
+  EXPECT_FALSE(raw->HasKey("n"));
+  auto back = Prefs::Install(std::move(saved));
+  EXPECT_EQ(back.get(), raw);
+}
+
+}  // namespace
+}  // namespace ss
