@@ -1,0 +1,43 @@
+#pragma once
+#include <limits>
+#include <optional>
+#include <vector>
+
+#include "engine/core/Math.h"
+#include "engine/physics/Layers.h"
+#include "engine/physics/PhysicsWorld.h"
+
+namespace ss {
+
+class Collider;
+
+/// The closest hit of a ray cast through colliders. The collider pointer is valid for this frame only.
+struct RaycastHit {
+  Collider* collider = nullptr;
+  Vec3 point{0.f};
+  float distance = 0.f;
+};
+
+/// The scene's collision world as game code sees it: ray casts, and the fixed-step sync that sends
+/// trigger events.
+class Physics {
+ public:
+  /// Closest collider along the ray; `maxDistance` may be infinite; triggers count; a collider that
+  /// contains the origin is never hit; `mask` defaults to every layer but "ignore ray cast".
+  static std::optional<RaycastHit> Raycast(const Vec3& origin, const Vec3& direction,
+                                           float maxDistance = std::numeric_limits<float>::infinity(),
+                                           uint32_t mask = kDefaultRaycastMask);
+  /// Every active collider, in registration order.
+  static const std::vector<Collider*>& Colliders();
+  /// Loop use, each fixed step: takes every collider's pose, finds overlaps, sends enter and exit events.
+  static void Step();
+  /// The collision world.
+  static PhysicsWorld& World();
+
+ private:
+  friend class Collider;
+  static void Register(Collider& c);
+  static void Unregister(Collider& c);
+};
+
+}  // namespace ss

@@ -1,0 +1,289 @@
+#include "engine/physics/PhysicsWorld.h"
+
+#include <btBulletCollisionCommon.h>
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "engine/physics/BulletShape.h"
+#include "engine/physics/LayerRayCallback.h"
+#include "engine/core/Log.h"
+
+namespace ss {
+namespace {
+
+// Broadphase groups: solids only ever pair with triggers, so wall-wall pairs are never made.
+constexpr int kSolidGroup = 1;
+constexpr int kTriggerGroup = 2;
+
+btVector3 ToBt(const Vec3& v) { return {v.x, v.y, v.z}; }
+
+bool IsFinite(const Vec3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+
+bool IsFinite(const Quat& q) {
+  return std::isfinite(q.x) && std::isfinite(q.y) && std::isfinite(q.z) && std::isfinite(q.w);
+}
+
+int SaneLayer(int layer, uint64_t owner) {
+  if (layer >= 0 && layer < kLayerCount) return layer;
+  Log::Warn("PhysicsWorld: collider with user data " + std::to_string(owner) + " asks for layer " +
+              std::to_string(layer) + "; using layer " + std::to_string(kDefaultLayer) +
+              ". Layers run from 0 to " + std::to_string(kLayerCount - 1) + ".");
+  return kDefaultLayer;
+}
+
+struct Body {
+  std::unique_ptr<btCollisionObject> object;
+  BulletShape bullet;
+  ColliderShape shape;
+  Vec3 position{0.f};
+  Quat rotation{1.f, 0.f, 0.f, 0.f};
+  Vec3 scale{1.f};
+  uint64_t userData = 0;
+  uint32_t generation = 0;
+  bool alive = false;
+  bool enabled = false;
+  bool trigger = false;
+  bool warnedPose = false;
+};
+
+// An overlapping pair by body index, a < b.
+struct Pair {
+  uint32_t a = 0;
+  uint32_t b = 0;
+  friend auto operator<=>(const Pair&, const Pair&) = default;
+};
+
+Pair MakePair(int i, int j) {
+  const auto a = static_cast<uint32_t>(i);
+  const auto b = static_cast<uint32_t>(j);
+  return a < b ? Pair{a, b} : Pair{b, a};
+}
+
+bool Touching(const btPersistentManifold& manifold) {
+  for (int i = 0; i < manifold.getNumContacts(); ++i) {
+    if (manifold.getContactPoint(i).getDistance() <= btScalar(0)) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+struct PhysicsWorld::Impl {
+  btDefaultCollisionConfiguration config;
+  btCollisionDispatcher dispatcher{&config};
+  btDbvtBroadphase broadphase;
+  std::vector<Body> bodies;
+  std::vector<uint32_t> freeSlots;
+  std::vector<Pair> pairs;    // overlapping at the previous FindContacts, sorted
+  std::vector<Pair> current;  // scratch for FindContacts
+  // Declared last so it goes first: it unlinks the bodies' objects as it is destroyed.
+  btCollisionWorld world{&dispatcher, &broadphase, &config};
+
+  Body* Find(BodyId id) {
+    if (id.index >= bodies.size()) return nullptr;
+    Body& body = bodies[id.index];
+    return body.alive && body.generation == id.generation ? &body : nullptr;
+  }
+
+  BodyId IdOf(uint32_t index) const { return {index, bodies[index].generation}; }
+
+  void Link(Body& body) {
+    const int group = body.trigger ? kTriggerGroup : kSolidGroup;
+    const int mask = body.trigger ? (kSolidGroup | kTriggerGroup) : kTriggerGroup;
+    world.addCollisionObject(body.object.get(), group, mask);
+  }
+
+  void Unlink(Body& body) { world.removeCollisionObject(body.object.get()); }
+
+  void DropPairs(uint32_t index) {
+    std::erase_if(pairs, [index](const Pair& p) { return p.a == index || p.b == index; });
+  }
+
+  void ApplyTransform(Body& body) {
+    // Kept as given so an unchanged pose compares equal; normalised only for Bullet.
+    const float length = glm::length(body.rotation);
+    const Quat r = length > 0.f ? body.rotation / length : Quat{1.f, 0.f, 0.f, 0.f};
+    btTransform transform(btQuaternion(r.x, r.y, r.z, r.w), ToBt(body.position + r * body.bullet.offset));
+    body.object->setWorldTransform(transform);
+    if (body.enabled) world.updateSingleAabb(body.object.get());
+  }
+
+  void Rebuild(Body& body) {
+    BulletShape fresh = MakeBulletShape(body.shape, body.scale);
+    // Pair algorithms may cache shape data: drop them before the old shape goes.
+    if (btBroadphaseProxy* proxy = body.object->getBroadphaseHandle()) {
+      broadphase.getOverlappingPairCache()->cleanProxyFromPairs(proxy, &dispatcher);
+    }
+    body.object->setCollisionShape(fresh.shape.get());
+    body.bullet = std::move(fresh);
+    ApplyTransform(body);
+  }
+};
+
+PhysicsWorld::PhysicsWorld() : impl_(std::make_unique<Impl>()) {}
+
+PhysicsWorld::~PhysicsWorld() = default;
+
+BodyId PhysicsWorld::Add(const ColliderShape& shape, bool isTrigger, int layer, uint64_t userData) {
+  Impl& im = *impl_;
+  uint32_t index;
+  if (!im.freeSlots.empty()) {
+    index = im.freeSlots.back();
+    im.freeSlots.pop_back();
+  } else {
+    index = static_cast<uint32_t>(im.bodies.size());
+    im.bodies.emplace_back();
+  }
+  Body& body = im.bodies[index];
+  const uint32_t generation = body.generation + 1;
+  body = Body{};
+  body.generation = generation;
+  body.alive = true;
+  body.enabled = true;
+  body.trigger = isTrigger;
+  body.userData = userData;
+  body.shape = SanitizeShape(shape, userData);
+  body.bullet = MakeBulletShape(body.shape, body.scale);
+  body.object = std::make_unique<btCollisionObject>();
+  body.object->setCollisionShape(body.bullet.shape.get());
+  body.object->setUserIndex(static_cast<int>(index));
+  body.object->setUserIndex2(SaneLayer(layer, userData));
+  body.object->setWorldTransform(btTransform(btQuaternion::getIdentity(), ToBt(body.bullet.offset)));
+  im.Link(body);
+  return {index, generation};
+}
+
+void PhysicsWorld::Remove(BodyId id) {
+  Body* body = impl_->Find(id);
+  if (!body) return;
+  if (body->enabled) impl_->Unlink(*body);
+  impl_->DropPairs(id.index);
+  body->alive = false;
+  body->object.reset();
+  body->bullet = BulletShape{};
+  impl_->freeSlots.push_back(id.index);
+}
+
+void PhysicsWorld::SetPose(BodyId id, Vec3 position, Quat rotation, Vec3 scale) {
+  Body* body = impl_->Find(id);
+  if (!body) return;
+  if (position == body->position && rotation == body->rotation && scale == body->scale) return;
+  if (!IsFinite(position) || !IsFinite(rotation) || !IsFinite(scale)) {
+    if (!body->warnedPose) {
+      Log::Warn(
+          "PhysicsWorld: collider with user data " + std::to_string(body->userData) +
+          " was given a pose that is not finite; keeping its last pose. Check the owner's transform.");
+      body->warnedPose = true;
+    }
+    return;
+  }
+  const bool rescaled = scale != body->scale;
+  body->position = position;
+  body->rotation = rotation;
+  body->scale = scale;
+  if (rescaled) {
+    impl_->Rebuild(*body);
+  } else {
+    impl_->ApplyTransform(*body);
+  }
+}
+
+void PhysicsWorld::SetShape(BodyId id, const ColliderShape& shape) {
+  Body* body = impl_->Find(id);
+  if (!body) return;
+  body->shape = SanitizeShape(shape, body->userData);
+  impl_->Rebuild(*body);
+}
+
+void PhysicsWorld::SetEnabled(BodyId id, bool enabled) {
+  Body* body = impl_->Find(id);
+  if (!body || body->enabled == enabled) return;
+  body->enabled = enabled;
+  if (enabled) {
+    impl_->Link(*body);
+  } else {
+    impl_->Unlink(*body);
+    impl_->DropPairs(id.index);
+  }
+}
+
+void PhysicsWorld::SetLayer(BodyId id, int layer) {
+  if (Body* body = impl_->Find(id)) body->object->setUserIndex2(SaneLayer(layer, body->userData));
+}
+
+void PhysicsWorld::SetTrigger(BodyId id, bool isTrigger) {
+  Body* body = impl_->Find(id);
+  if (!body || body->trigger == isTrigger) return;
+  body->trigger = isTrigger;
+  // Re-linking makes the broadphase find the pairs the new filter allows; known pairs stay until
+  // FindContacts.
+  if (body->enabled) {
+    impl_->Unlink(*body);
+    impl_->Link(*body);
+  }
+}
+
+bool PhysicsWorld::Contains(BodyId id) const { return impl_->Find(id) != nullptr; }
+
+uint64_t PhysicsWorld::UserData(BodyId id) const {
+  const Body* body = impl_->Find(id);
+  return body ? body->userData : 0;
+}
+
+std::optional<RayHit> PhysicsWorld::Raycast(Vec3 origin, Vec3 direction, float maxDistance,
+                                            uint32_t layerMask) const {
+  const float directionLength = glm::length(direction);
+  if (!(directionLength > 0.f) || !std::isfinite(directionLength) || !(maxDistance > 0.f) ||
+      !IsFinite(origin)) {
+    return std::nullopt;
+  }
+  const Vec3 unit = direction / directionLength;
+  const float length = std::min(maxDistance, kMaxRayLength);
+  const btVector3 from = ToBt(origin);
+  const btVector3 to = ToBt(origin + unit * length);
+  LayerRayCallback callback(from, to, layerMask);
+  impl_->world.rayTest(from, to, callback);
+  if (!callback.HitObject()) return std::nullopt;
+  const auto index = static_cast<uint32_t>(callback.HitObject()->getUserIndex());
+  const float distance = callback.HitFraction() * length;
+  return RayHit{impl_->IdOf(index), impl_->bodies[index].userData, origin + unit * distance, distance};
+}
+
+void PhysicsWorld::FindContacts(std::vector<ContactEvent>& events) {
+  Impl& im = *impl_;
+  // Moved bodies already updated their bounds in SetPose, so the full per-object AABB pass is skipped.
+  im.world.computeOverlappingPairs();
+  im.dispatcher.dispatchAllCollisionPairs(im.broadphase.getOverlappingPairCache(), im.world.getDispatchInfo(),
+                                          &im.dispatcher);
+  im.current.clear();
+  for (int i = 0; i < im.dispatcher.getNumManifolds(); ++i) {
+    const btPersistentManifold& manifold = *im.dispatcher.getManifoldByIndexInternal(i);
+    if (Touching(manifold)) {
+      im.current.push_back(
+          MakePair(manifold.getBody0()->getUserIndex(), manifold.getBody1()->getUserIndex()));
+    }
+  }
+  std::sort(im.current.begin(), im.current.end());
+  im.current.erase(std::unique(im.current.begin(), im.current.end()), im.current.end());
+
+  auto emit = [&](ContactEvent::Type type, const Pair& p) {
+    events.push_back({type, im.IdOf(p.a), im.IdOf(p.b), im.bodies[p.a].userData, im.bodies[p.b].userData});
+  };
+  auto before = im.pairs.begin();
+  auto now = im.current.begin();
+  while (before != im.pairs.end() || now != im.current.end()) {
+    if (now == im.current.end() || (before != im.pairs.end() && *before < *now)) {
+      emit(ContactEvent::Type::Exit, *before++);
+    } else if (before == im.pairs.end() || *now < *before) {
+      emit(ContactEvent::Type::Enter, *now++);
+    } else {
+      ++before;
+      ++now;
+    }
+  }
+  std::swap(im.pairs, im.current);
+}
+
+}  // namespace ss

@@ -1,0 +1,70 @@
+#pragma once
+// Collision world without dynamics: colliders posed by their owners, closest-hit ray casts,
+// and enter/exit events for overlapping pairs in which at least one side is a trigger.
+#include <cstdint>
+#include <limits>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "engine/core/Math.h"
+#include "engine/physics/BodyId.h"
+#include "engine/physics/ColliderShape.h"
+#include "engine/physics/ContactEvent.h"
+#include "engine/physics/Layers.h"
+#include "engine/physics/RayHit.h"
+
+namespace ss {
+
+/// Owns the bodies and answers ray casts and overlap changes; single-threaded.
+class PhysicsWorld {
+ public:
+  /// Longest ray actually cast; longer and unlimited rays are cut to this (units).
+  static constexpr float kMaxRayLength = 1e5f;
+
+  /// An empty world.
+  PhysicsWorld();
+  /// Frees every body.
+  ~PhysicsWorld();
+  PhysicsWorld(const PhysicsWorld&) = delete;
+  PhysicsWorld& operator=(const PhysicsWorld&) = delete;
+
+  /// Adds an enabled body at the origin with identity rotation and unit scale; `layer` [limit: 0..31].
+  BodyId Add(const ColliderShape& shape, bool isTrigger, int layer, uint64_t userData);
+  /// Removes the body; its overlapping pairs are dropped without exit events. Stale ids are ignored.
+  void Remove(BodyId id);
+  /// Sets the owner's world pose; the shape's centre and size follow `scale`. Cheap when nothing changed.
+  void SetPose(BodyId id, Vec3 position, Quat rotation, Vec3 scale);
+  /// Replaces the shape (local centre and size); the pose and scale are kept.
+  void SetShape(BodyId id, const ColliderShape& shape);
+  /// A disabled body is in no query and its pairs are dropped silently; once enabled, an overlap is a new
+  /// enter.
+  void SetEnabled(BodyId id, bool enabled);
+  /// Moves the body to `layer` [limit: 0..31], which ray cast masks select.
+  void SetLayer(BodyId id, int layer);
+  /// Makes the body a trigger or a solid; pairs that stop or start counting give exit or enter events.
+  void SetTrigger(BodyId id, bool isTrigger);
+  /// Whether `id` names a body of this world that was not removed.
+  bool Contains(BodyId id) const;
+  /// The user data given to Add; 0 for a stale id.
+  uint64_t UserData(BodyId id) const;
+
+  /// Closest body on the ray, triggers included, skipping bodies that contain `origin` and layers outside
+  /// `layerMask`; `direction` need not be normalised; `maxDistance` (units) may be infinite. Empty on no hit.
+  std::optional<RayHit> Raycast(Vec3 origin, Vec3 direction, float maxDistance,
+                                uint32_t layerMask = kDefaultRaycastMask) const;
+  /// Run once per fixed step after the poses are set: appends enter events for pairs that began overlapping
+  /// and exit events for pairs that stopped since the previous call, ordered by the pair's (a, b) indices.
+  void FindContacts(std::vector<ContactEvent>& events);
+
+ private:
+  struct Impl;
+  std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace ss
+
+// Overlap means real shape contact (penetration depth >= 0), not bounding-box overlap. Solid-solid pairs are
+// filtered out in the broadphase, so a world of many walls and few triggers stays cheap. Bodies whose pose does
+// not change cost nothing per step. Ray casts use Bullet's broadphase but solve each box, sphere and capsule in
+// closed form: exact to float precision, unlimited rays included.

@@ -1,0 +1,98 @@
+#include "engine/physics/Collider.h"
+
+#include "engine/physics/Physics.h"
+#include "tests/engine/core/CoreFixture.h"
+
+namespace ss::test {
+namespace {
+
+// Records trigger events; stays subscribed while disabled.
+class Listener : public Component, public TriggerHandler {
+ public:
+  std::vector<std::string> events;
+  void OnTriggerEnter(Collider& other) override { events.push_back("enter " + other.gameObject().name()); }
+  void OnTriggerExit(Collider& other) override { events.push_back("exit " + other.gameObject().name()); }
+};
+
+class ColliderEvents : public CoreFixture {
+ protected:
+  void StepWithPhysics(int frames = 1) {
+    for (int i = 0; i < frames; ++i) {
+      Step();
+      Physics::Step();
+    }
+  }
+  GameObject& MakeBox(const std::string& name, Vec3 at, bool trigger) {
+    GameObject& o = scene().CreateObject(name);
+    o.transform().SetPosition(at);
+    o.AddComponent<Collider>(ColliderShape::Box({1, 1, 1}), trigger);
+    return o;
+  }
+};
+
+TEST_F(ColliderEvents, EnterAndExitReachADisabledHandler) {
+  GameObject& volume = MakeBox("Volume", {0, 0, 0}, true);
+  Listener& l = volume.AddComponent<Listener>();
+  l.SetEnabled(false);
+  GameObject& mover = MakeBox("Mover", {5, 0, 0}, false);
+  StepWithPhysics();
+  mover.transform().SetPosition({0.5f, 0, 0});
+  StepWithPhysics(3);
+  mover.transform().SetPosition({5, 0, 0});
+  StepWithPhysics();
+  EXPECT_EQ(l.events, (std::vector<std::string>{"enter Mover", "exit Mover"}));
+}
+
+TEST_F(ColliderEvents, DeactivationDropsThePairSilentlyAndReactivationIsANewEnter) {
+  GameObject& volume = MakeBox("Volume", {0, 0, 0}, true);
+  Listener& l = volume.AddComponent<Listener>();
+  GameObject& mover = MakeBox("Mover", {0.2f, 0, 0}, false);
+  StepWithPhysics();
+  mover.SetActive(false);
+  StepWithPhysics(2);
+  mover.SetActive(true);
+  StepWithPhysics();
+  EXPECT_EQ(l.events, (std::vector<std::string>{"enter Mover", "enter Mover"}));
+}
+
+TEST_F(ColliderEvents, DestroyedColliderGivesNoExit) {
+  GameObject& volume = MakeBox("Volume", {0, 0, 0}, true);
+  Listener& l = volume.AddComponent<Listener>();
+  GameObject& mover = MakeBox("Mover", {0.2f, 0, 0}, false);
+  StepWithPhysics();
+  scene().Destroy(mover);
+  StepWithPhysics(2);
+  EXPECT_EQ(l.events, (std::vector<std::string>{"enter Mover"}));
+}
+
+TEST_F(ColliderEvents, RayFromInsideABoxLeavesItAndHitsTheNextCollider) {
+  MakeBox("Inner", {0, 0, 0}, false);
+  GameObject& wall = MakeBox("Wall", {0, 0, 5}, false);
+  wall.SetTag("wall");
+  StepWithPhysics();
+  const auto hit = Physics::Raycast({0, 0, 0}, {0, 0, 1});
+  ASSERT_TRUE(hit);
+  EXPECT_EQ(&hit->collider->gameObject(), &wall);
+  EXPECT_EQ(hit->collider->tag(), "wall");
+  EXPECT_NEAR(hit->distance, 4.5f, 1e-4f);
+}
+
+TEST_F(ColliderEvents, OwnTagAndLayerOverrideTheObjectsAndTheDefaultMaskSkipsIgnoreRaycast) {
+  GameObject& guard = MakeBox("Guard", {0, 0, 3}, false);
+  guard.SetTag("Aiplayer");
+  Collider& volume = guard.AddComponent<Collider>(ColliderShape::Sphere(2.5f), true);
+  volume.SetTag("Untagged");
+  volume.SetLayer(kIgnoreRaycastLayer);
+  EXPECT_EQ(volume.tag(), "Untagged");
+  EXPECT_EQ(guard.GetComponent<Collider>()->tag(), "Aiplayer") << "without a tag of its own it takes the object's";
+  StepWithPhysics();
+  const auto hit = Physics::Raycast({0, 0, -5}, {0, 0, 1});
+  ASSERT_TRUE(hit);
+  EXPECT_EQ(hit->collider, guard.GetComponent<Collider>()) << "the detection volume is not hit";
+  const auto all = Physics::Raycast({0, 0, -5}, {0, 0, 1}, 100.f, kAllLayersMask);
+  ASSERT_TRUE(all);
+  EXPECT_EQ(all->collider, &volume);
+}
+
+}  // namespace
+}  // namespace ss::test
