@@ -1,0 +1,125 @@
+#include "engine/nav/NavAgentMotion.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace ss {
+
+namespace {
+
+// Distances below this count as "at the point", units.
+constexpr float kArriveEpsilon = 1e-3f;
+
+float MoveTowards(float value, float target, float maxDelta) {
+  if (std::abs(target - value) <= maxDelta) return target;
+  return value + std::copysign(maxDelta, target - value);
+}
+
+Vec3 Flat(Vec3 v) { return {v.x, 0.f, v.z}; }
+
+}  // namespace
+
+bool NavAgentMotion::Warp(const NavMesh& mesh, Vec3 position) {
+  auto onMesh = mesh.NearestPointAnywhere(position);
+  if (!onMesh) return false;
+  position_ = *onMesh;
+  polyRef_ = 0;
+  ResetPath();
+  return true;
+}
+
+bool NavAgentMotion::SetDestination(const NavMesh& mesh, Vec3 destination) {
+  auto target = mesh.NearestPointAnywhere(destination);
+  // Planning to the raw point lets the path say Partial when that point itself cannot be reached.
+  NavPath path = target ? mesh.FindPath(position_, destination) : NavPath{};
+  if (path.status == NavPath::Status::Failed) {
+    ResetPath();
+    return false;
+  }
+  destination_ = *target;
+  pathStatus_ = path.status;
+  // The first corner is the start, i.e. where the agent already is.
+  corners_.assign(path.corners.begin() + (path.corners.size() > 1 ? 1 : 0), path.corners.end());
+  return true;
+}
+
+void NavAgentMotion::ResetPath() {
+  corners_.clear();
+  velocity_ = Vec3(0.f);
+}
+
+float NavAgentMotion::RemainingDistance() const {
+  float total = 0.f;
+  Vec3 at = position_;
+  for (const Vec3& c : corners_) {
+    total += Distance(at, c);
+    at = c;
+  }
+  return total;
+}
+
+std::vector<Vec3> NavAgentMotion::Corners() const {
+  if (corners_.empty()) return {};
+  std::vector<Vec3> all;
+  all.reserve(corners_.size() + 1);
+  all.push_back(position_);
+  all.insert(all.end(), corners_.begin(), corners_.end());
+  return all;
+}
+
+float NavAgentMotion::NextSpeed(float remaining, float dt) const {
+  const float current = glm::length(velocity_);
+  const float accel = params_.acceleration;
+  const float toStop = std::max(0.f, remaining - params_.stoppingDistance);
+  const float braking = accel > 0.f ? std::sqrt(2.f * accel * toStop) : params_.speed;
+  const float desired = std::max(0.f, std::min(params_.speed, braking));
+  return accel > 0.f ? MoveTowards(current, desired, accel * dt) : desired;
+}
+
+Vec3 NavAgentMotion::WalkCorners(float travel, Vec3& heading) {
+  Vec3 at = position_;
+  heading = corners_.front() - position_;
+  while (!corners_.empty()) {
+    const Vec3 toCorner = corners_.front() - at;
+    const float d = glm::length(toCorner);
+    if (d > kArriveEpsilon) heading = toCorner;
+    if (d > travel) return at + toCorner * (travel / d);
+    travel -= d;
+    at = corners_.front();
+    if (corners_.size() == 1) break;  // keep the end so arrival is judged by distance
+    corners_.erase(corners_.begin());
+  }
+  return at;
+}
+
+void NavAgentMotion::Step(const NavMesh& mesh, float dt) {
+  if (!(dt > 0.f)) return;
+  if (corners_.empty() || stopped_) {
+    velocity_ = Vec3(0.f);
+    return;
+  }
+  const float remaining = RemainingDistance();
+  if (remaining <= params_.stoppingDistance + kArriveEpsilon) {
+    ResetPath();
+    return;
+  }
+  const float speed = NextSpeed(remaining, dt);
+  // Never walk past the stopping distance, so the braking curve's last step lands on it.
+  const float travel = std::min(speed * dt, remaining - params_.stoppingDistance);
+  if (!(travel > 0.f)) {
+    velocity_ = Vec3(0.f);
+    return;
+  }
+  Vec3 heading;
+  const Vec3 target = WalkCorners(travel, heading);
+  const Vec3 reached = mesh.MoveAlongSurface(position_, target, polyRef_);
+  velocity_ = (reached - position_) / dt;
+  position_ = reached;
+
+  const Vec3 flatHeading = Flat(heading);
+  if (glm::length(flatHeading) > kArriveEpsilon)
+    rotation_ = RotateTowards(rotation_, LookRotation(flatHeading), params_.angularSpeed * dt);
+  if (RemainingDistance() <= params_.stoppingDistance + kArriveEpsilon) ResetPath();
+}
+
+}  // namespace ss

@@ -1,0 +1,62 @@
+#include "engine/nav/NavSystem.h"
+
+#include <algorithm>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
+#include "engine/nav/NavMeshAgent.h"
+#include "engine/physics/Collider.h"
+
+namespace ss {
+namespace {
+
+struct NavState {
+  NavMesh mesh;
+  float heightBias = 0.f;
+  std::vector<NavMeshAgent*> agents;
+};
+
+NavState& State() {
+  static NavState s;
+  return s;
+}
+
+}  // namespace
+
+const NavMesh& NavSystem::Mesh() { return State().mesh; }
+
+NavBuildStatus NavSystem::Build(const Scene& scene, const NavBuildSettings& settings) {
+  std::vector<NavBox> walkable, obstacles;
+  for (Collider* c : scene.FindObjectsOfType<Collider>()) {
+    if (!c->enabled() || c->navArea() == NavArea::None) continue;
+    NavBox box;
+    c->WorldBox(box.center, box.rotation, box.halfExtents);
+    (c->navArea() == NavArea::Walkable ? walkable : obstacles).push_back(box);
+  }
+  State().heightBias = settings.cellHeight;
+  return State().mesh.Build(walkable, obstacles, settings);
+}
+
+float NavSystem::HeightBias() { return State().heightBias; }
+
+void NavSystem::Clear() {
+  State().mesh = NavMesh();
+  State().heightBias = 0.f;
+}
+
+void NavSystem::StepAgents(float dt) {
+  NavState& s = State();
+  const std::vector<NavMeshAgent*> agents = s.agents;  // a step may enable or destroy others
+  for (NavMeshAgent* a : agents)
+    if (std::find(s.agents.begin(), s.agents.end(), a) != s.agents.end() && a->isActiveAndEnabled())
+      a->Step(s.mesh, dt);
+}
+
+void NavSystem::Register(NavMeshAgent& agent) {
+  if (std::find(State().agents.begin(), State().agents.end(), &agent) == State().agents.end())
+    State().agents.push_back(&agent);
+}
+
+void NavSystem::Unregister(NavMeshAgent& agent) { std::erase(State().agents, &agent); }
+
+}  // namespace ss

@@ -1,0 +1,216 @@
+#include "engine/nav/NavMesh.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "tests/engine/nav/NavTestLevel.h"
+
+namespace ss {
+namespace {
+
+using navtest::Box;
+using navtest::Horizontal;
+
+class NavMeshLevel : public ::testing::Test {
+ protected:
+  void SetUp() override { ASSERT_TRUE(navtest::BuildLevel(mesh_).IsOk()); }
+  NavMesh mesh_;
+};
+
+// Where the segment a-b crosses z = 0, or nothing when it does not.
+std::optional<float> CrossingX(Vec3 a, Vec3 b) {
+  if ((a.z < 0.f) == (b.z < 0.f) || a.z == b.z) return std::nullopt;
+  return a.x + (b.x - a.x) * (0.f - a.z) / (b.z - a.z);
+}
+
+TEST_F(NavMeshLevel, PathAroundTheWallGoesThroughTheGap) {
+  const Vec3 from{0.f, 0.f, -10.f}, to{0.f, 0.f, 10.f};
+  const NavPath path = mesh_.FindPath(from, to);
+  ASSERT_EQ(path.status, NavPath::Status::Complete);
+  ASSERT_GT(path.corners.size(), 2u);
+  EXPECT_LT(Horizontal(path.corners.front(), from), 0.1f);
+  EXPECT_LT(Horizontal(path.corners.back(), to), 0.1f);
+  int crossings = 0;
+  for (size_t i = 1; i < path.corners.size(); ++i) {
+    if (auto x = CrossingX(path.corners[i - 1], path.corners[i])) {
+      ++crossings;
+      EXPECT_GT(*x, navtest::kGapStartX) << "the path crosses the wall at x = " << *x;
+    }
+  }
+  EXPECT_EQ(crossings, 1);
+}
+
+struct ReachCase {
+  const char* name;
+  Vec3 from, to;
+  bool complete;
+};
+
+TEST_F(NavMeshLevel, CompletePathsExistOnlyToReachablePointsOnTheMesh) {
+  const Vec3 start{0.f, 0.f, -10.f};
+  const ReachCase cases[] = {
+      {"open floor beyond the wall", start, navtest::kOpenPoint, true},
+      {"slightly above the floor", start, navtest::kOpenPoint + Vec3(0.f, 0.5f, 0.f), true},
+      {"inside the closed room", start, navtest::kInsideRoom, false},
+      {"inside the crate", start, navtest::kInsideCrate, false},
+      {"beyond the arena", start, {0.f, 0.f, 60.f}, false},
+      {"inside the wall", start, {0.f, 0.f, 0.f}, false},
+      {"within the closed room", navtest::kInsideRoom, navtest::kInsideRoom + Vec3(1.5f, 0.f, 1.5f), true},
+  };
+  for (const ReachCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(mesh_.HasCompletePath(c.from, c.to), c.complete);
+    const NavPath path = mesh_.FindPath(c.from, c.to);
+    EXPECT_EQ(path.status, c.complete ? NavPath::Status::Complete : NavPath::Status::Partial);
+    ASSERT_FALSE(path.corners.empty());
+    EXPECT_TRUE(mesh_.IsOnMesh(path.corners.back(), 0.05f));
+  }
+}
+
+TEST_F(NavMeshLevel, PartialPathToTheClosedRoomEndsOutsideIt) {
+  const NavPath path = mesh_.FindPath({0.f, 0.f, -10.f}, navtest::kInsideRoom);
+  ASSERT_EQ(path.status, NavPath::Status::Partial);
+  const Vec3 end = path.corners.back() - navtest::kInsideRoom;
+  EXPECT_GT(std::max(std::abs(end.x), std::abs(end.z)), 3.2f) << "the path entered the closed room";
+  // The nearest reachable points hug the room's outer walls.
+  EXPECT_LT(std::max(std::abs(end.x), std::abs(end.z)), 4.5f);
+}
+
+TEST_F(NavMeshLevel, PointsOffTheMeshMapToTheirNearestMeshPoint) {
+  // Inside the crate the nearest mesh point is just outside its eroded border.
+  const auto fromCrate = mesh_.NearestPointAnywhere(navtest::kInsideCrate);
+  ASSERT_TRUE(fromCrate.has_value());
+  const Vec3 d = *fromCrate - navtest::kInsideCrate;
+  const float outside = std::max(std::abs(d.x), std::abs(d.z));
+  EXPECT_GT(outside, 2.3f);
+  EXPECT_LT(outside, 3.f);
+  EXPECT_TRUE(mesh_.IsOnMesh(*fromCrate, 0.05f));
+
+  // Beyond the arena's far edge the nearest point is on the edge, eroded by the agent radius.
+  const Vec3 beyond{3.f, 0.f, 60.f};
+  EXPECT_FALSE(mesh_.NearestPoint(beyond).has_value());
+  const auto fromBeyond = mesh_.NearestPointAnywhere(beyond);
+  ASSERT_TRUE(fromBeyond.has_value());
+  EXPECT_NEAR(fromBeyond->x, 3.f, 0.3f);
+  EXPECT_NEAR(fromBeyond->z, 39.5f, 0.3f);
+
+  // A point above open floor drops onto it.
+  const auto above = mesh_.NearestPoint(navtest::kOpenPoint + Vec3(0.f, 1.f, 0.f));
+  ASSERT_TRUE(above.has_value());
+  EXPECT_LT(Distance(*above, navtest::kOpenPoint), 0.15f);
+}
+
+TEST_F(NavMeshLevel, IsOnMeshHonoursHorizontalAndVerticalTolerance) {
+  EXPECT_TRUE(mesh_.IsOnMesh(navtest::kOpenPoint, 0.1f));
+  EXPECT_TRUE(mesh_.IsOnMesh(navtest::kOpenPoint + Vec3(0.f, 0.8f, 0.f), 0.1f));
+  EXPECT_FALSE(mesh_.IsOnMesh(navtest::kOpenPoint + Vec3(0.f, 3.f, 0.f), 0.1f));
+  // The floor's edge is eroded by at least the agent radius: 0.2 short of it is off the mesh, unless the
+  // tolerance covers the erosion.
+  EXPECT_FALSE(mesh_.IsOnMesh({0.f, 0.f, 39.8f}, 0.1f));
+  EXPECT_TRUE(mesh_.IsOnMesh({0.f, 0.f, 39.8f}, 1.f));
+}
+
+TEST_F(NavMeshLevel, MoveAlongSurfaceSlidesAlongTheWallInsteadOfCrossingIt) {
+  NavPolyRef ref = 0;
+  const Vec3 from{0.f, 0.f, -2.f};
+  const Vec3 reached = mesh_.MoveAlongSurface(from, {1.f, 0.f, 2.f}, ref);
+  EXPECT_NE(ref, 0u);
+  EXPECT_LT(reached.z, -0.5f);
+  EXPECT_GT(reached.z, -1.3f) << "stops at the eroded wall edge, not short of it";
+  EXPECT_GT(reached.x, 0.f) << "the sideways part of the move is kept";
+  EXPECT_NEAR(reached.y, 0.f, 0.15f) << "heights lie within a cell height of the floor";
+  // A stale or foreign polygon id is replaced, not trusted.
+  NavPolyRef stale = 12345;
+  const Vec3 again = mesh_.MoveAlongSurface(from, {0.f, 0.f, -3.f}, stale);
+  EXPECT_LT(Horizontal(again, {0.f, 0.f, -3.f}), 0.05f);
+  EXPECT_NE(stale, 12345u);
+  EXPECT_LT(Distance(mesh_.MoveAlongSurface(from, {0.f, 0.f, -3.f}), again), 1e-4f);
+}
+
+TEST(NavMesh, RebuildReplacesTheOldMesh) {
+  NavMesh mesh;
+  ASSERT_TRUE(navtest::BuildLevel(mesh).IsOk());
+  const Vec3 from{0.f, 0.f, -10.f};
+  ASSERT_FALSE(mesh.HasCompletePath(from, navtest::kInsideCrate));
+
+  ASSERT_TRUE(mesh.Build({navtest::Floor()}, {}, {}).IsOk());
+  EXPECT_TRUE(mesh.HasCompletePath(from, navtest::kInsideCrate));
+  EXPECT_TRUE(mesh.HasCompletePath(from, navtest::kInsideRoom));
+  EXPECT_EQ(mesh.FindPath(from, {0.f, 0.f, 10.f}).corners.size(), 2u);
+
+  ASSERT_TRUE(mesh.Build({Box({0.f, -0.5f, 0.f}, {5.f, 0.5f, 5.f})}, {}, {}).IsOk());
+  EXPECT_FALSE(mesh.IsOnMesh(from, 0.3f));
+  EXPECT_TRUE(mesh.IsOnMesh({0.f, 0.f, 0.f}, 0.3f));
+}
+
+TEST(NavMesh, RotatedFloorBoxesAreWalkableOnTheirTopWhateverTheirOrientation) {
+  struct Case {
+    const char* name;
+    Quat rotation;
+  };
+  const Case cases[] = {
+      {"yaw 90: the long side runs along x", Euler(0.f, 90.f, 0.f)},
+      {"upside down", Euler(0.f, 90.f, 180.f)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    NavMesh mesh;
+    ASSERT_TRUE(mesh.Build({{{0.f, -0.5f, 0.f}, c.rotation, {2.f, 0.5f, 10.f}}}, {}, {}).IsOk());
+    EXPECT_TRUE(mesh.IsOnMesh({8.f, 0.f, 0.f}, 0.1f));
+    EXPECT_FALSE(mesh.IsOnMesh({0.f, 0.f, 8.f}, 0.1f));
+  }
+}
+
+TEST(NavMesh, FloorUnderAPlatformIsWalkableOnlyWithHeadroom) {
+  struct Case {
+    const char* name;
+    float platformBottom;
+    bool floorBelowWalkable;
+  };
+  // The agent is 2 units tall; the platform is 1.5 thick, so only its underside limits the headroom.
+  const Case cases[] = {{"one unit of headroom", 1.f, false}, {"three units of headroom", 3.f, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    NavMesh mesh;
+    const NavBox platform = Box({0.f, c.platformBottom + 0.75f, 0.f}, {4.f, 0.75f, 4.f});
+    ASSERT_TRUE(mesh.Build({navtest::Floor(), platform}, {}, {}).IsOk());
+    EXPECT_EQ(mesh.IsOnMesh({0.f, 0.f, 0.f}, 0.3f), c.floorBelowWalkable);
+    EXPECT_TRUE(mesh.IsOnMesh({0.f, c.platformBottom + 1.5f, 0.f}, 0.3f));
+  }
+}
+
+TEST(NavMesh, BadInputFailsWithAMessageAndLeavesNoMesh) {
+  NavBuildSettings zeroCell;
+  zeroCell.cellSize = 0.f;
+  struct Case {
+    const char* name;
+    std::vector<NavBox> walkable;
+    NavBuildSettings settings;
+  };
+  const Case cases[] = {
+      {"no walkable boxes", {}, {}},
+      {"zero cell size", {navtest::Floor()}, zeroCell},
+      {"floor narrower than the agent", {Box({0.f, -0.5f, 0.f}, {0.4f, 0.5f, 0.4f})}, {}},
+      {"floor steeper than maxSlope", {{{0.f, 0.f, 0.f}, Euler(60.f, 0.f, 0.f), {5.f, 0.5f, 5.f}}}, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    NavMesh mesh;
+    ASSERT_TRUE(navtest::BuildLevel(mesh).IsOk());
+    const NavBuildStatus status = mesh.Build(c.walkable, navtest::Obstacles(), c.settings);
+    EXPECT_EQ(status.code, NavBuildStatus::Code::Failed);
+    EXPECT_FALSE(status.message.empty());
+    EXPECT_FALSE(mesh.HasMesh());
+    EXPECT_EQ(mesh.PolyCount(), 0);
+    EXPECT_FALSE(mesh.NearestPointAnywhere(navtest::kOpenPoint).has_value());
+    EXPECT_EQ(mesh.FindPath({0.f, 0.f, -10.f}, navtest::kOpenPoint).status, NavPath::Status::Failed);
+    EXPECT_FALSE(mesh.HasCompletePath({0.f, 0.f, -10.f}, navtest::kOpenPoint));
+    EXPECT_FALSE(mesh.IsOnMesh(navtest::kOpenPoint, 1.f));
+    const Vec3 from{1.f, 2.f, 3.f};
+    EXPECT_EQ(mesh.MoveAlongSurface(from, {4.f, 5.f, 6.f}), from);
+  }
+}
+
+}  // namespace
+}  // namespace ss
