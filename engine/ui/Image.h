@@ -1,0 +1,45 @@
+#pragma once
+#include <string>
+
+#include "engine/ui/UiGraphic.h"
+#include "engine/ui/UiValue.h"
+
+namespace ss {
+
+/// How an Image shows its fill amount.
+enum class FillMethod {
+  None,       ///< the whole rect, fill amount ignored
+  Radial360,  ///< a pie clockwise from the top; fill 1 is the whole rect
+};
+
+/// A tinted rectangle over its object's rect, optionally textured and radially filled. Takes presses by
+/// default.
+class Image : public UiGraphic {
+ public:
+  /// The fill methods, also reachable as Image::FillMethod.
+  using FillMethod = ::ss::FillMethod;
+
+  /// An opaque white rect that takes presses.
+  Image() : UiGraphic(true) {}
+
+  /// Fill fraction 0..1; default 1.
+  float fillAmount() const { return fillAmount_; }
+  /// Sets the fill fraction [limit: 0..1, clamped].
+  void SetFillAmount(float amount) { fillAmount_ = ui::Clamp01(amount); }
+  /// How the fill amount is shown; default None.
+  FillMethod fillMethod() const { return fillMethod_; }
+  /// Sets how the fill amount is shown.
+  void SetFillMethod(FillMethod method) { fillMethod_ = method; }
+  /// Name of a procedural image the renderer knows ("" is a plain rect; "circle", "ring", "rounded",
+  /// "coin", "heart", "gear"...).
+  const std::string& sprite() const { return sprite_; }
+  /// Sets the procedural image's name.
+  void SetSprite(std::string sprite) { sprite_ = std::move(sprite); }
+
+ private:
+  float fillAmount_ = 1.f;
+  FillMethod fillMethod_ = FillMethod::None;
+  std::string sprite_;
+};
+
+}  // namespace ss

@@ -1,0 +1,55 @@
+#include "engine/ui/UiDrawList.h"
+
+#include "engine/ui/Image.h"
+#include "engine/ui/UiWalk.h"
+
+namespace ss {
+namespace {
+
+UiDrawCommand QuadOf(const Image& image) {
+  UiDrawCommand c;
+  c.kind = UiDrawCommand::Kind::Quad;
+  c.radial = image.fillMethod() == FillMethod::Radial360;
+  c.fillAmount = c.radial ? image.fillAmount() : 1.f;
+  c.sprite = image.sprite();
+  return c;
+}
+
+UiDrawCommand LabelOf(const Text& text, Vec2 scale) {
+  UiDrawCommand c;
+  c.kind = UiDrawCommand::Kind::Text;
+  c.text = text.text();
+  c.fontPixels = text.fontSize() * scale.y;
+  c.align = text.alignment();
+  c.bold = text.bold();
+  return c;
+}
+
+}  // namespace
+
+void CollectUiDrawList(const Scene& scene, std::vector<UiDrawCommand>& out) {
+  out.clear();
+  ui::WalkUi(scene, [&](const ui::UiNode& node) {
+    if (node.alpha <= 0.f) return false;
+    for (const auto& component : node.object->components()) {
+      const auto* graphic = dynamic_cast<const UiGraphic*>(component.get());
+      if (!graphic || !graphic->enabled()) continue;
+      if (const auto* image = dynamic_cast<const Image*>(graphic)) {
+        out.push_back(QuadOf(*image));
+      } else if (const auto* text = dynamic_cast<const Text*>(graphic)) {
+        if (text->text().empty()) continue;
+        out.push_back(LabelOf(*text, node.frame.scale));
+      } else {
+        continue;
+      }
+      UiDrawCommand& c = out.back();
+      c.rect = node.frame.rect;
+      c.color = graphic->drawColor();
+      c.opacity = node.alpha;
+      c.sortOrder = node.sortOrder;
+    }
+    return true;
+  });
+}
+
+}  // namespace ss
