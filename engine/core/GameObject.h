@@ -52,6 +52,10 @@ class GameObject : public Object {
   Scene& scene() const { return *scene_; }
   /// Whether Destroy was called on it or an ancestor (it goes at the end of the frame).
   bool destroyed() const { return destroyed_; }
+  /// Whether run reports list this object even without a tag (panels, cameras, the player...).
+  bool reported() const { return reported_; }
+  /// Lists the object in run reports.
+  void SetReported(bool reported) { reported_ = reported; }
 
   /// Adds a component built from `args`; during a scene build it wakes when the build ends,
   /// otherwise at once if the object is active.
@@ -112,6 +116,7 @@ class GameObject : public Object {
   bool activeSelf_ = true;
   bool activeInHierarchy_ = true;
   bool destroyed_ = false;
+  bool reported_ = false;
   Transform transform_;
   std::vector<std::unique_ptr<Component>> components_;
 };

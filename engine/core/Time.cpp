@@ -30,10 +30,10 @@ void Time::SetTargetFrameRate(int fps) {
   TheClock().targetFps = fps > 0 ? fps : 60;
 }
 
-void Time::BeginFrame(float dt) {
+void Time::BeginFrame(double dt) {
   Clock& c = TheClock();
   c.time += dt;
-  c.delta = dt;
+  c.delta = static_cast<float>(dt);
   ++c.frame;
 }
 

@@ -20,7 +20,7 @@ class Time {
   static void SetTargetFrameRate(int fps);
 
   /// Frame loop only: starts a new frame that is `dt` seconds after the last one.
-  static void BeginFrame(float dt);
+  static void BeginFrame(double dt);
   /// Frame loop only: back to time 0, frame 0, 60 fps.
   static void Reset();
 };

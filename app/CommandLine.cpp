@@ -1,0 +1,90 @@
+#include "app/CommandLine.h"
+
+#include <charconv>
+
+namespace ss {
+namespace {
+
+template <class T>
+std::optional<T> ParseNumber(const std::string& text) {
+  T value{};
+  const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (ec != std::errc() || end != text.data() + text.size()) return std::nullopt;
+  return value;
+}
+
+}  // namespace
+
+const char* CommandLine::Usage() {
+  return "usage: shadowstep [--headless | --offscreen] [--data-dir DIR] [--scene NAME] [--level N]\n"
+         "                  [--pref KEY=VALUE]... [--seed S] [--frames N] [--autoplay]\n"
+         "                  [--screenshot FILE] [--report FILE]\n";
+}
+
+std::variant<CommandLine, std::string> CommandLine::Parse(const std::vector<std::string>& args) {
+  CommandLine cl;
+  cl.engine.mode = RunMode::Windowed;
+  bool modeSet = false;
+  for (size_t i = 0; i < args.size(); ++i) {
+    const std::string& a = args[i];
+    auto value = [&]() -> std::optional<std::string> {
+      if (i + 1 >= args.size()) return std::nullopt;
+      return args[++i];
+    };
+    auto missing = [&](const std::string& what) { return a + " needs " + what; };
+    if (a == "--help" || a == "-h") {
+      cl.help = true;
+    } else if (a == "--headless" || a == "--offscreen") {
+      if (modeSet) return std::string("--headless and --offscreen exclude each other");
+      modeSet = true;
+      cl.engine.mode = a == "--headless" ? RunMode::Headless : RunMode::Offscreen;
+    } else if (a == "--data-dir") {
+      auto v = value();
+      if (!v || v->empty()) return missing("a folder");
+      cl.engine.dataDir = *v;
+    } else if (a == "--scene") {
+      auto v = value();
+      if (!v || v->empty()) return missing("a scene name");
+      cl.scene = *v;
+    } else if (a == "--level") {
+      auto v = value();
+      auto n = v ? ParseNumber<int>(*v) : std::nullopt;
+      if (!n || *n < 1) return missing("a level number of at least 1");
+      cl.level = *n;
+    } else if (a == "--pref") {
+      auto v = value();
+      const size_t eq = v ? v->find('=') : std::string::npos;
+      if (!v || eq == std::string::npos || eq == 0) return missing("KEY=VALUE");
+      const std::string key = v->substr(0, eq), text = v->substr(eq + 1);
+      if (auto n = ParseNumber<int>(text))
+        cl.prefs.emplace_back(key, *n);
+      else
+        cl.prefs.emplace_back(key, text);
+    } else if (a == "--seed") {
+      auto v = value();
+      auto n = v ? ParseNumber<uint64_t>(*v) : std::nullopt;
+      if (!n) return missing("a whole number");
+      cl.engine.seed = *n;
+    } else if (a == "--frames") {
+      auto v = value();
+      auto n = v ? ParseNumber<int>(*v) : std::nullopt;
+      if (!n || *n < 1) return missing("a frame count of at least 1");
+      cl.frames = *n;
+    } else if (a == "--autoplay") {
+      cl.autoplay = true;
+    } else if (a == "--screenshot") {
+      auto v = value();
+      if (!v || v->empty()) return missing("a file name");
+      cl.screenshot = *v;
+    } else if (a == "--report") {
+      auto v = value();
+      if (!v || v->empty()) return missing("a file name");
+      cl.report = *v;
+    } else {
+      return "unknown option " + a;
+    }
+  }
+  return cl;
+}
+
+}  // namespace ss

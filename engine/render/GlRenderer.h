@@ -1,0 +1,71 @@
+#pragma once
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/render/Renderer.h"
+
+namespace ss {
+
+/// Start-up choices of the OpenGL renderer.
+struct GlRendererSettings {
+  /// Edge of the square shadow map in texels; 0 disables shadows whatever the frame asks [limit: 0 or
+  /// 256..4096].
+  int shadowMapSize = 2048;
+  /// Frames a cached text texture survives without being used [limit: >= 1].
+  int textCacheFrames = 30;
+  /// Regular font file.
+  std::string fontPath = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+  /// Bold font file.
+  std::string boldFontPath = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
+};
+
+/// OpenGL 3.3 core renderer. Needs a current context with loaded entry points (a live Window) for its
+/// whole life; all calls on the context's thread.
+class GlRenderer final : public Renderer {
+ public:
+  /// Compiles the shaders and makes the shadow map; null (with a log line) when the context cannot.
+  static std::unique_ptr<GlRenderer> Create(const GlRendererSettings& settings = {});
+  ~GlRenderer() override;
+  GlRenderer(const GlRenderer&) = delete;
+  GlRenderer& operator=(const GlRenderer&) = delete;
+
+  /// Uploads a mesh; missing normals are computed, missing uvs are zero; bad indices draw nothing.
+  MeshHandle CreateMesh(const MeshData& mesh, bool dynamic) override;
+  /// Re-uploads a mesh (buffer orphaning, so the GPU never stalls on the old contents).
+  void UpdateMesh(MeshHandle handle, const MeshData& mesh) override;
+  /// Frees a mesh's buffers.
+  void DestroyMesh(MeshHandle handle) override;
+  /// Uploads an RGBA8 image, top row first.
+  TextureHandle CreateTexture(int width, int height, const uint8_t* rgba, bool repeat, bool linear) override;
+  /// Frees a texture.
+  void DestroyTexture(TextureHandle handle) override;
+  /// Cached text texture; the handle stays valid while it is requested or drawn at least every
+  /// textCacheFrames frames.
+  TextureHandle TextTexture(const std::string& text, int pixelSize, Vec4 color, int* w, int* h,
+                            bool bold = false) override;
+  /// Draws the frame into the default framebuffer: shadows, opaque, decals, lines, transparent, particles,
+  /// UI.
+  void Render(const RenderFrame& frame, int width, int height) override;
+  /// Counters of the last frame.
+  const RenderStats& Stats() const override;
+
+  /// Blocks until the GPU has finished every command so far (benchmarks, timing).
+  void Finish();
+  /// The last rendered frame's pixels, RGBA8, top row first (call before the window swaps).
+  std::vector<uint8_t> ReadPixels(int width, int height);
+  /// Writes the last rendered frame as a PNG; false with a log line on failure.
+  bool SavePng(const std::string& path, int width, int height);
+
+ private:
+  struct Impl;
+  explicit GlRenderer(std::unique_ptr<Impl> impl);
+  std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace ss
+
+// Passes in order: shadow map (opaque casters, when the light asks and shadowMapSize > 0), opaque
+// (sorted by shader, texture and mesh to keep state changes few), floor decals (submission order,
+// polygon offset), lines, transparent meshes (back to front), particles, UI (painter's order, runs of
+// one texture merged into one draw). Lines, particles and UI share one streamed vertex buffer per frame.

@@ -1,0 +1,156 @@
+#include "engine/render/GlShaders.h"
+
+namespace ss::glshaders {
+
+using namespace gl;
+
+const char* const kMeshVertex = R"(
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec2 aUv;
+uniform mat4 uViewProj;
+uniform mat4 uModel;
+uniform mat3 uNormalMatrix;
+uniform vec4 uUvTransform;
+uniform mat4 uShadowMatrix;
+out vec3 vNormal;
+out vec2 vUv;
+out vec3 vShadow;
+void main() {
+  vec4 world = uModel * vec4(aPosition, 1.0);
+  gl_Position = uViewProj * world;
+  vNormal = uNormalMatrix * aNormal;
+  vUv = aUv * uUvTransform.zw + uUvTransform.xy;
+#ifdef SHADOWS
+  vec4 s = uShadowMatrix * world;
+  vShadow = vec3(s.xy, min(s.z, 1.0));
+#else
+  vShadow = vec3(0.0);
+#endif
+}
+)";
+
+const char* const kMeshFragment = R"(
+in vec3 vNormal;
+in vec2 vUv;
+in vec3 vShadow;
+uniform vec4 uColor;
+uniform sampler2D uTexture;
+uniform sampler2DShadow uShadowMap;
+uniform vec3 uToLight;
+uniform vec3 uLightColor;
+uniform vec3 uAmbient;
+uniform float uShadowStrength;
+out vec4 fragColor;
+void main() {
+  vec4 color = uColor;
+#ifdef TEXTURED
+  color *= texture(uTexture, vUv);
+#endif
+#ifdef LIT
+  float diffuse = max(dot(normalize(vNormal), uToLight), 0.0);
+#ifdef SHADOWS
+  diffuse *= 1.0 - uShadowStrength * (1.0 - texture(uShadowMap, vShadow));
+#endif
+  color.rgb *= uAmbient + uLightColor * diffuse;
+#endif
+  fragColor = color;
+}
+)";
+
+const char* const kDepthVertex = R"(
+layout(location = 0) in vec3 aPosition;
+uniform mat4 uViewProj;
+uniform mat4 uModel;
+void main() { gl_Position = uViewProj * (uModel * vec4(aPosition, 1.0)); }
+)";
+
+const char* const kDepthFragment = R"(
+void main() {}
+)";
+
+const char* const kStreamVertex = R"(
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec2 aUv;
+layout(location = 2) in vec4 aColor;
+layout(location = 3) in vec3 aExtra;
+uniform mat4 uViewProj;
+out vec2 vUv;
+out vec4 vColor;
+out vec3 vExtra;
+void main() {
+  gl_Position = uViewProj * vec4(aPosition, 1.0);
+  vUv = aUv;
+  vColor = aColor;
+  vExtra = aExtra;
+}
+)";
+
+// vExtra.xy is the position inside the quad (0..1, y down), vExtra.z the radial fill.
+const char* const kStreamFragment = R"(
+in vec2 vUv;
+in vec4 vColor;
+in vec3 vExtra;
+uniform sampler2D uTexture;
+uniform int uRound;
+out vec4 fragColor;
+const float kTau = 6.28318530718;
+void main() {
+  vec4 color = vColor * texture(uTexture, vUv);
+  if (vExtra.z < 1.0) {
+    vec2 p = vec2(vExtra.x - 0.5, 0.5 - vExtra.y);
+    float angle = atan(p.x, p.y);
+    if (angle < 0.0) angle += kTau;
+    if (angle > vExtra.z * kTau) discard;
+  }
+  if (uRound != 0) color.a *= clamp((1.0 - 2.0 * length(vExtra.xy - 0.5)) * 4.0, 0.0, 1.0);
+  if (color.a <= 0.0) discard;
+  fragColor = color;
+}
+)";
+
+namespace {
+
+GLuint Compile(GLenum stage, const std::string& source, std::string& error) {
+  const GLuint shader = glCreateShader(stage);
+  const char* text = source.c_str();
+  glShaderSource(shader, 1, &text, nullptr);
+  glCompileShader(shader);
+  GLint ok = 0;
+  glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
+  if (ok) return shader;
+  char log[2048] = {};
+  glGetShaderInfoLog(shader, sizeof log, nullptr, log);
+  error = log;
+  glDeleteShader(shader);
+  return 0;
+}
+
+}  // namespace
+
+GLuint BuildProgram(const std::string& defines, const char* vertex, const char* fragment,
+                    std::string& error) {
+  const std::string header = "#version 330 core\n" + defines;
+  const GLuint vs = Compile(GL_VERTEX_SHADER, header + vertex, error);
+  const GLuint fs = vs ? Compile(GL_FRAGMENT_SHADER, header + fragment, error) : 0;
+  if (!fs) {
+    if (vs) glDeleteShader(vs);
+    return 0;
+  }
+  const GLuint program = glCreateProgram();
+  glAttachShader(program, vs);
+  glAttachShader(program, fs);
+  glLinkProgram(program);
+  glDeleteShader(vs);
+  glDeleteShader(fs);
+  GLint ok = 0;
+  glGetProgramiv(program, GL_LINK_STATUS, &ok);
+  if (ok) return program;
+  char log[2048] = {};
+  glGetProgramInfoLog(program, sizeof log, nullptr, log);
+  error = log;
+  glDeleteProgram(program);
+  return 0;
+}
+
+}  // namespace ss::glshaders

@@ -1,0 +1,26 @@
+#pragma once
+// Shader sources and program building for GlRenderer; internal to the render module.
+#include <string>
+
+#include "engine/render/GlApi.h"
+
+namespace ss::glshaders {
+
+/// Mesh shader: vertex stage; compile with LIT, TEXTURED and SHADOWS defines.
+extern const char* const kMeshVertex;
+/// Mesh shader: fragment stage.
+extern const char* const kMeshFragment;
+/// Shadow-map depth pass, vertex stage.
+extern const char* const kDepthVertex;
+/// Shadow-map depth pass, fragment stage.
+extern const char* const kDepthFragment;
+/// Streamed geometry (lines, particles, UI), vertex stage.
+extern const char* const kStreamVertex;
+/// Streamed geometry, fragment stage: texture, radial fill and round particles.
+extern const char* const kStreamFragment;
+
+/// Compiles and links a program with `defines` (lines of "#define X") after the version line; 0 and
+/// the driver's message in `error` on failure.
+GLuint BuildProgram(const std::string& defines, const char* vertex, const char* fragment, std::string& error);
+
+}  // namespace ss::glshaders

@@ -1,0 +1,51 @@
+#pragma once
+#include <cstdint>
+#include <string>
+
+#include "engine/core/Math.h"
+#include "engine/render/MeshData.h"
+#include "engine/render/RenderFrame.h"
+#include "engine/render/RenderHandles.h"
+
+namespace ss {
+
+/// Counters for tests and tuning: draw calls of the last Render(), uploads since the renderer started.
+struct RenderStats {
+  /// Draw calls issued (all passes).
+  int drawCalls = 0;
+  /// Mesh uploads (creations and updates) so far.
+  int meshUploads = 0;
+  /// Text rasterisations (cache misses) so far.
+  int textUploads = 0;
+  /// Cached text textures alive after the frame.
+  int cachedTexts = 0;
+};
+
+/// The render back end the engine talks to: GPU resources by handle, and one frame at a time.
+/// GlRenderer draws with OpenGL; NullRenderer keeps handles only (headless runs).
+class Renderer {
+ public:
+  virtual ~Renderer() = default;
+  /// Uploads a mesh; `dynamic` marks one rewritten often by UpdateMesh. Bad indices draw nothing (one
+  /// warning).
+  virtual MeshHandle CreateMesh(const MeshData& mesh, bool dynamic) = 0;
+  /// Replaces a mesh's vertices and triangles (cheap for small dynamic meshes); stale handles are ignored.
+  virtual void UpdateMesh(MeshHandle handle, const MeshData& mesh) = 0;
+  /// Frees a mesh; its handle and copies of it go stale. Null and stale handles are ignored.
+  virtual void DestroyMesh(MeshHandle handle) = 0;
+  /// Uploads an RGBA8 image, top row first [limit: width, height > 0]; `repeat` wraps, `linear` filters.
+  virtual TextureHandle CreateTexture(int width, int height, const uint8_t* rgba, bool repeat,
+                                      bool linear) = 0;
+  /// Frees a texture; null and stale handles are ignored.
+  virtual void DestroyTexture(TextureHandle handle) = 0;
+  /// Texture of rendered text (cached by text, size, colour and weight; evicted after some frames unused),
+  /// its size in pixels in *w, *h; null for empty text or a missing font (one warning).
+  virtual TextureHandle TextTexture(const std::string& text, int pixelSize, Vec4 color, int* w, int* h,
+                                    bool bold = false) = 0;
+  /// Draws a frame into the current framebuffer of `width` x `height` pixels [limit: > 0].
+  virtual void Render(const RenderFrame& frame, int width, int height) = 0;
+  /// Counters of the last frame.
+  virtual const RenderStats& Stats() const = 0;
+};
+
+}  // namespace ss

@@ -1,0 +1,209 @@
+#include "engine/runtime/Engine.h"
+
+#include <chrono>
+#include <thread>
+
+#include "engine/audio/AudioSystem.h"
+#include "engine/audio/NullAudioBackend.h"
+#include "engine/core/Input.h"
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "engine/core/Scene.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/Time.h"
+#include "engine/nav/NavSystem.h"
+#include "engine/net/HttpClient.h"
+#include "engine/physics/Physics.h"
+#include "engine/platform/Config.h"
+#include "engine/platform/DataFolder.h"
+#include "engine/platform/TextResources.h"
+#include "engine/platform/UrlOpener.h"
+#include "engine/prefs/PrefStore.h"
+#include "engine/prefs/Prefs.h"
+#include "engine/runtime/FramePresenter.h"
+#include "engine/runtime/PresenterFactory.h"
+#include "engine/ui/EventSystem.h"
+
+namespace ss {
+namespace {
+// A frame longer than this (a debugger stop, a stall) is cut, so the game never leaps ahead.
+constexpr double kMaxStep = 0.1;
+constexpr double kFixedSlack = 1e-7;
+}  // namespace
+
+Engine::Engine(const EngineOptions& options) : options_(options) {
+  Time::Reset();
+  Input::Reset();
+  if (options_.seed)
+    Random::Seed(*options_.seed);
+  else
+    Random::SeedFromEntropy();
+  StartServices();
+}
+
+Engine::~Engine() {
+  SceneManager::Clear();
+  NavSystem::Clear();
+  presenter_.reset();
+  AudioSystem::Install(nullptr);
+  HttpClient::Install(nullptr);
+  UrlOpener::SetHandler(nullptr);
+  Prefs::Install(nullptr);
+  Log::SetFile({});
+}
+
+void Engine::StartServices() {
+  if (!options_.assetsDir.empty()) TextResources::SetAssetsRoot(options_.assetsDir);
+  if (options_.inMemoryPrefs) {
+    Prefs::Install(PrefStore::OpenInMemory());
+  } else {
+    const auto folder = DataFolder::Open(options_.dataDir);
+    if (folder) {
+      Log::SetFile(folder->Path() / "shadowstep.log");
+      Config::Main() = Config::Load(folder->Path() / "config.json");
+      Prefs::Install(PrefStore::Open(folder->Path() / "prefs.db"));
+    } else {
+      Log::Error("no data folder could be made; saved progress lives in memory only this run (set --data-dir)");
+      Prefs::Install(PrefStore::OpenInMemory());
+    }
+  }
+  HttpClient::Install(std::make_unique<HttpClient>());
+  if (options_.mode == RunMode::Windowed) {
+    UrlOpener::SetHandler(nullptr);
+  } else {
+    // Runs without a person in front of them must not open browsers.
+    UrlOpener::SetHandler([](const std::string& url) {
+      Log::Info("OpenURL (not opened in this mode): " + url);
+      return true;
+    });
+  }
+  if (options_.mode == RunMode::Headless) {
+    AudioSystem::Install(std::make_unique<NullAudioBackend>());
+    ok_ = true;
+    return;
+  }
+  presenter_ = CreatePresenter(options_);
+  ok_ = presenter_ != nullptr;
+  if (ok_) Input::SetScreenSize(presenter_->ScreenSize());
+}
+
+bool Engine::LoadScene(const std::string& name) {
+  NavSystem::Clear();
+  return SceneManager::LoadNow(name);
+}
+
+void Engine::Tap(Vec2 screen) {
+  scripted_.push_back({true, false, screen});
+  scripted_.push_back({false, true, screen});
+}
+
+void Engine::Press(Vec2 screen) { scripted_.push_back({true, false, screen}); }
+
+void Engine::Release() { scripted_.push_back({false, true, pointer_}); }
+
+void Engine::FeedInput() {
+  bool down = false, up = false;
+  if (!scripted_.empty()) {
+    const PointerEvent e = scripted_.front();
+    scripted_.pop_front();
+    down = e.down;
+    up = e.up;
+    pointer_ = e.position;
+  }
+  if (presenter_) {
+    std::vector<PointerSample> samples;
+    presenter_->PollEvents(samples, quit_, focused_);
+    for (const PointerSample& s : samples) {
+      pointer_ = s.position;
+      down = down || s.kind == PointerSample::Kind::Down;
+      up = up || s.kind == PointerSample::Kind::Up;
+    }
+    Input::SetScreenSize(presenter_->ScreenSize());
+  }
+  if (down) held_ = true;
+  Input::SetFrameState(down, held_, up, pointer_);
+  if (up) held_ = false;
+}
+
+double Engine::NextStep() { return 1.0 / Time::targetFrameRate(); }
+
+void Engine::RunFixedSteps(double dt) {
+  Scene& scene = SceneManager::Active();
+  fixedAccumulator_ += dt;
+  const double step = Time::fixedDeltaTime();
+  while (fixedAccumulator_ + kFixedSlack >= step) {
+    fixedAccumulator_ -= step;
+    scene.RunFixedUpdate();
+    Physics::Step();
+  }
+}
+
+void Engine::StepFrame() {
+  StepFrameWithDelta(NextStep());
+}
+
+void Engine::StepFrameWithDelta(double dt) {
+  Scene* scene = SceneManager::ActiveOrNull();
+  if (!scene) return;
+  Time::BeginFrame(dt);
+  AudioSystem::Backend().Update(Time::time());
+  RunFixedSteps(dt);
+  FeedInput();
+  if (EventSystem* events = EventSystem::Current()) events->ProcessPointer();
+  scene->RunStart();
+  scene->RunUpdate();
+  NavSystem::StepAgents(static_cast<float>(dt));
+  HttpClient::Main().Update();
+  scene->RunSequences();
+  scene->RunLateUpdate();
+  if (presenter_) presenter_->Present(*scene);
+  scene->FlushDestroyed();
+  if (SceneManager::ApplyPendingLoad()) {
+    // A new level builds its own mesh; the old one must not guide the new scene's agents.
+    NavSystem::Clear();
+  }
+}
+
+void Engine::StepFrames(int frames) {
+  for (int i = 0; i < frames && !quit_; ++i) StepFrame();
+}
+
+void Engine::RunWindowed(int maxFrames) {
+  using Clock = std::chrono::steady_clock;
+  auto last = Clock::now();
+  for (int frame = 0; !quit_ && (maxFrames <= 0 || frame < maxFrames); ++frame) {
+    if (!focused_) {
+      WaitForFocus();
+      last = Clock::now();
+      continue;
+    }
+    const auto frameStart = Clock::now();
+    const double elapsed = std::chrono::duration<double>(frameStart - last).count();
+    last = frameStart;
+    StepFrameWithDelta(std::min(elapsed > 0.0 ? elapsed : NextStep(), kMaxStep));
+    const auto budget = std::chrono::duration<double>(NextStep());
+    const auto spent = Clock::now() - frameStart;
+    if (spent < budget) std::this_thread::sleep_for(budget - spent);
+  }
+}
+
+void Engine::WaitForFocus() {
+  // Like a phone game sent to the background: the clock and the sound stand still until focus returns.
+  AudioSystem::Backend().PauseAll(true);
+  while (!focused_ && !quit_) {
+    std::vector<PointerSample> ignored;
+    presenter_->PollEvents(ignored, quit_, focused_);
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  AudioSystem::Backend().PauseAll(false);
+}
+
+bool Engine::SaveScreenshot(const std::string& path) {
+  if (!presenter_) {
+    Log::Error("--screenshot needs --offscreen or a window; headless runs draw nothing");
+    return false;
+  }
+  return presenter_->SaveScreenshot(path);
+}
+
+}  // namespace ss

@@ -1,0 +1,32 @@
+#pragma once
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+
+namespace ss {
+
+/// How the frames are produced.
+enum class RunMode {
+  Headless,   // no renderer, null audio, exact fixed frame steps
+  Offscreen,  // real rendering without a display, exact fixed frame steps
+  Windowed,   // a window with mouse and touch, frames paced to the target rate
+};
+
+/// What the engine is started with.
+struct EngineOptions {
+  RunMode mode = RunMode::Headless;
+  /// Data folder for the preference store and the log; empty: the platform's default.
+  std::filesystem::path dataDir;
+  /// Keep the preference store in memory (tests): nothing is read from or written to disk.
+  bool inMemoryPrefs = false;
+  /// Seed of the shared random generator; empty: seeded from entropy.
+  std::optional<uint64_t> seed;
+  /// Where the shipped assets are.
+  std::filesystem::path assetsDir;
+  /// Window size in pixels (portrait).
+  int width = 540;
+  int height = 960;
+};
+
+}  // namespace ss

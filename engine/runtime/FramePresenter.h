@@ -1,0 +1,33 @@
+#pragma once
+#include <string>
+#include <vector>
+
+#include "engine/core/Math.h"
+
+namespace ss {
+
+class Scene;
+
+/// One pointer change seen by the window: a press, a release, or a move, in window pixels with a
+/// bottom-left origin.
+struct PointerSample {
+  enum class Kind { Down, Up, Move };
+  Kind kind;
+  Vec2 position;
+};
+
+/// The visible side of the loop: a window or an offscreen surface that shows frames and gathers input.
+class FramePresenter {
+ public:
+  virtual ~FramePresenter() = default;
+  /// Pumps window events: pointer changes in order, a close request, and whether the game has focus.
+  virtual void PollEvents(std::vector<PointerSample>& pointer, bool& quit, bool& focused) = 0;
+  /// Draws `scene` as its active camera and UI see it, and shows the frame.
+  virtual void Present(const Scene& scene) = 0;
+  /// Writes the last presented frame as PNG; false with a log line on failure.
+  virtual bool SaveScreenshot(const std::string& path) = 0;
+  /// Drawable size in pixels.
+  virtual Vec2 ScreenSize() const = 0;
+};
+
+}  // namespace ss

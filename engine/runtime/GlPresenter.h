@@ -1,0 +1,33 @@
+#pragma once
+#include <memory>
+
+#include "engine/render/GlRenderer.h"
+#include "engine/render/RenderFrame.h"
+#include "engine/render/Window.h"
+#include "engine/runtime/FramePresenter.h"
+#include "engine/runtime/SceneRenderer.h"
+
+namespace ss {
+
+/// Frames shown in an SDL window (or drawn offscreen) through the OpenGL renderer; mouse and touch
+/// become pointer samples, F11 toggles fullscreen, focus loss is reported.
+class GlPresenter : public FramePresenter {
+ public:
+  /// Takes over an open window and its renderer.
+  GlPresenter(Window window, std::unique_ptr<GlRenderer> renderer);
+  ~GlPresenter() override;
+  void PollEvents(std::vector<PointerSample>& pointer, bool& quit, bool& focused) override;
+  void Present(const Scene& scene) override;
+  bool SaveScreenshot(const std::string& path) override;
+  Vec2 ScreenSize() const override;
+
+ private:
+  Vec2 ToPixels(float x, float y) const;
+
+  Window window_;
+  std::unique_ptr<GlRenderer> renderer_;
+  std::unique_ptr<SceneRenderer> sceneRenderer_;
+  RenderFrame frame_;
+};
+
+}  // namespace ss

@@ -1,0 +1,142 @@
+#include "engine/runtime/SceneRenderer.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Light.h"
+#include "engine/render/LineRenderer.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/render/ProceduralTextures.h"
+#include "engine/ui/UiDrawList.h"
+
+namespace ss {
+
+SceneRenderer::~SceneRenderer() {
+  for (auto& [key, m] : meshes_) renderer_.DestroyMesh(m.handle);
+  for (auto& [name, t] : textures_)
+    if (t) renderer_.DestroyTexture(t);
+}
+
+TextureHandle SceneRenderer::NamedTexture(const std::string& name) {
+  if (name.empty()) return {};
+  auto it = textures_.find(name);
+  if (it != textures_.end()) return it->second;
+  const TextureImage img = ProceduralTextures::Make(name);
+  const TextureHandle h = img.width > 0 ? renderer_.CreateTexture(img.width, img.height, img.rgba.data(),
+                                                                    img.repeat, true)
+                                        : TextureHandle{};
+  textures_[name] = h;
+  return h;
+}
+
+Material SceneRenderer::Convert(const SurfaceMaterial& m) {
+  Material out;
+  out.color = m.color;
+  out.texture = NamedTexture(m.texture);
+  out.textureOffset = m.textureOffset;
+  out.textureScale = m.textureScale;
+  out.transparent = m.transparent;
+  out.unlit = m.unlit;
+  out.castsShadows = m.castsShadows;
+  return out;
+}
+
+MeshHandle SceneRenderer::Upload(const std::shared_ptr<Mesh>& mesh) {
+  GpuMesh& g = meshes_[mesh.get()];
+  if (g.mesh.expired() && g.handle) {  // a new mesh at the address of a freed one
+    renderer_.DestroyMesh(g.handle);
+    g = GpuMesh{};
+  }
+  if (!g.handle) {
+    g.handle = renderer_.CreateMesh(mesh->data(), mesh->dynamic());
+    g.version = mesh->version();
+    g.mesh = mesh;
+  } else if (g.version != mesh->version()) {
+    renderer_.UpdateMesh(g.handle, mesh->data());
+    g.version = mesh->version();
+  }
+  g.used = true;
+  return g.handle;
+}
+
+void SceneRenderer::CollectWorld(const Scene& scene, RenderFrame& frame) {
+  scene.ForEachObject([&](GameObject& o) {
+    if (!o.activeInHierarchy()) return;
+    for (const auto& c : o.components()) {
+      if (!c->enabled()) continue;
+      if (auto* r = dynamic_cast<MeshRenderer*>(c.get())) {
+        const MeshFilter* f = o.GetComponent<MeshFilter>();
+        if (!f || !f->mesh || f->mesh->triangles().empty()) continue;
+        frame.items.push_back({Upload(f->mesh), Convert(r->material), o.transform().localToWorldMatrix(), r->queue});
+      } else if (auto* line = dynamic_cast<LineRenderer*>(c.get())) {
+        if (line->positionCount() >= 2) frame.lines.push_back({line->positions(), line->width, Convert(line->material)});
+      } else if (auto* ps = dynamic_cast<ParticleSystem*>(c.get())) {
+        if (!ps->isPlaying()) continue;
+        ParticleBatch batch;
+        batch.blend = ps->blend;
+        ps->Collect(batch.particles);
+        frame.particles.push_back(std::move(batch));
+      } else if (auto* light = dynamic_cast<Light*>(c.get())) {
+        frame.light.direction = o.transform().forward();
+        frame.light.color = light->color;
+        frame.light.ambient = light->ambient;
+        frame.light.shadows = Light::shadows;
+        frame.light.shadowStrength = light->shadowStrength;
+      }
+    }
+  });
+}
+
+void SceneRenderer::CollectUi(const Scene& scene, Vec2 screen, RenderFrame& frame) {
+  std::vector<UiDrawCommand> commands;
+  CollectUiDrawList(scene, commands);
+  for (const UiDrawCommand& c : commands) {
+    // UI rects have a bottom-left origin; the renderer's pixels start at the top-left.
+    const PixelRect rect{c.rect.min.x, screen.y - c.rect.max.y, c.rect.size().x, c.rect.size().y};
+    if (c.kind == UiDrawCommand::Kind::Quad) {
+      UiQuad q;
+      q.rect = rect;
+      q.color = c.color;
+      q.texture = NamedTexture(c.sprite);
+      q.opacity = c.opacity;
+      q.fill = c.radial ? c.fillAmount : 1.f;
+      frame.ui.emplace_back(q);
+    } else {
+      UiText t;
+      t.text = c.text;
+      t.rect = rect;
+      t.pixelSize = std::max(1, static_cast<int>(c.fontPixels + 0.5f));
+      t.color = c.color;
+      t.bold = c.bold;
+      t.alignment = {c.align == TextAlign::Left ? 0.f : c.align == TextAlign::Right ? 1.f : 0.5f, 0.5f};
+      t.opacity = c.opacity;
+      frame.ui.emplace_back(t);
+    }
+  }
+}
+
+void SceneRenderer::DropUnused() {
+  for (auto it = meshes_.begin(); it != meshes_.end();) {
+    if (!it->second.used && it->second.mesh.expired()) {
+      renderer_.DestroyMesh(it->second.handle);
+      it = meshes_.erase(it);
+    } else {
+      it->second.used = false;
+      ++it;
+    }
+  }
+}
+
+void SceneRenderer::Collect(const Scene& scene, Vec2 screen, RenderFrame& frame) {
+  frame.ClearLists();
+  if (Camera* cam = Camera::Main()) {
+    frame.camera = cam->view();
+    frame.clearColor = cam->clearColor;
+  }
+  CollectWorld(scene, frame);
+  CollectUi(scene, screen, frame);
+  DropUnused();
+}
+
+}  // namespace ss

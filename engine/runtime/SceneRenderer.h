@@ -1,0 +1,47 @@
+#pragma once
+#include <map>
+#include <memory>
+#include <string>
+#include <unordered_map>
+
+#include "engine/render/Renderer.h"
+#include "engine/render/RenderFrame.h"
+
+namespace ss {
+
+class Mesh;
+class Scene;
+struct SurfaceMaterial;
+
+/// Turns a scene into a RenderFrame: the active camera, the light, every visible mesh, line and
+/// particle effect, and the UI. Keeps the GPU copies of meshes and textures, re-uploading a mesh only
+/// when it changed and dropping it once its last user is gone.
+class SceneRenderer {
+ public:
+  /// Draws through `renderer`, which must outlive this object.
+  explicit SceneRenderer(Renderer& renderer) : renderer_(renderer) {}
+  SceneRenderer(const SceneRenderer&) = delete;
+  ~SceneRenderer();
+  /// Fills `frame` from `scene` for a screen of `screen` pixels.
+  void Collect(const Scene& scene, Vec2 screen, RenderFrame& frame);
+
+ private:
+  struct GpuMesh {
+    std::weak_ptr<const Mesh> mesh;
+    MeshHandle handle;
+    uint64_t version = 0;
+    bool used = false;
+  };
+  MeshHandle Upload(const std::shared_ptr<Mesh>& mesh);
+  Material Convert(const SurfaceMaterial& m);
+  TextureHandle NamedTexture(const std::string& name);
+  void CollectWorld(const Scene& scene, RenderFrame& frame);
+  void CollectUi(const Scene& scene, Vec2 screen, RenderFrame& frame);
+  void DropUnused();
+
+  Renderer& renderer_;
+  std::unordered_map<const Mesh*, GpuMesh> meshes_;
+  std::map<std::string, TextureHandle> textures_;
+};
+
+}  // namespace ss

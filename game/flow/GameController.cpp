@@ -1,0 +1,223 @@
+#include "game/flow/GameController.h"
+
+#include <cmath>
+
+#include "engine/core/Log.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/Time.h"
+#include "engine/net/HttpClient.h"
+#include "engine/platform/Config.h"
+#include "engine/platform/UrlOpener.h"
+#include "engine/prefs/Prefs.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Image.h"
+#include "game/flow/Global_Variable.h"
+#include "game/level/LevelGenerator.h"
+#include "game/shell/SoundManager.h"
+
+namespace ss {
+
+Ref<GameController> GameController::Instance;
+
+namespace {
+
+void SetGroupAlpha(GameObject& obj, float a) {
+  if (auto* group = obj.GetComponent<CanvasGroup>()) group->SetAlpha(a);
+}
+
+template <class T>
+T* ChildComponent(GameObject* parent, std::initializer_list<size_t> path) {
+  GameObject* o = parent;
+  for (size_t index : path) {
+    if (!o || index >= o->childCount()) return nullptr;
+    o = &o->child(index);
+  }
+  return o ? o->GetComponent<T>() : nullptr;
+}
+
+void SetChildActive(GameObject* parent, size_t index, bool active) {
+  if (parent && index < parent->childCount()) parent->child(index).SetActive(active);
+}
+
+}  // namespace
+
+void GameController::Awake() {
+  Instance = Ref<GameController>(this);
+  Time::SetTargetFrameRate(50);
+}
+
+void GameController::Start() {
+  Set_Coin_Text();
+  if (Level_No_Txt) Level_No_Txt->SetText("Level " + std::to_string(Prefs::GetInt("CurrentLevel", 1)));
+  ApplyViewMode(Prefs::GetString("3D", "false") == "true");
+}
+
+void GameController::Set_Coin_Text() {
+  if (coin_text) coin_text->SetText(std::to_string(Global_Variable::Total_Coins()));
+}
+
+void GameController::ClickSound() {
+  if (SoundManager::Instance) SoundManager::Instance->Play_Sound(1, SoundManager::Instance->Btn_Click);
+}
+
+void GameController::ApplyViewMode(bool is3D) {
+  SetChildActive(MainCamera.get(), 0, !is3D);
+  SetChildActive(MainCamera.get(), 1, is3D);
+  SetChildActive(CameraModeBtn.get(), 0, is3D);
+  SetChildActive(CameraModeBtn.get(), 1, !is3D);
+}
+
+void GameController::Conver_2D_3D_Mode() {
+  ClickSound();
+  const bool to3D = Prefs::GetString("3D", "false") == "false";
+  Prefs::SetString("3D", to3D ? "true" : "false");
+  ApplyViewMode(to3D);
+}
+
+Sequence GameController::Fad_In(Ref<GameObject> obj) {
+  if (!obj) co_return;
+  obj->SetActive(true);
+  float a = 0.f;
+  while (obj && a < 1.f) {
+    SetGroupAlpha(*obj, a);
+    a += 5.f * Time::deltaTime();
+    co_await NextFrame{};
+  }
+  if (obj) SetGroupAlpha(*obj, 1.f);
+}
+
+Sequence GameController::Fad_Out(Ref<GameObject> obj) {
+  float a = 1.f;
+  while (obj && a > 0.f) {
+    SetGroupAlpha(*obj, a);
+    a -= 5.f * Time::deltaTime();
+    co_await NextFrame{};
+  }
+  if (!obj) co_return;
+  SetGroupAlpha(*obj, 0.f);
+  obj->SetActive(false);
+}
+
+void GameController::Level_Completed() {
+  if (SoundManager::Instance) SoundManager::Instance->Play_Sound(4, SoundManager::Instance->Win);
+  Prefs::DeleteKey("Total_AiPlayer");
+  const int level = Prefs::GetInt("CurrentLevel", 1);
+  if (auto* label = ChildComponent<Text>(GameCompletePanel.get(), {2}))
+    label->SetText("Level " + std::to_string(level));
+  Prefs::SetInt("CurrentLevel", level + 1);
+  Global_Variable::Total_Coins(Global_Variable::Total_Coins() + 20);
+  StartSequence("Level_Completed_1", Level_Completed_1());
+}
+
+Sequence GameController::Level_Completed_1() {
+  co_await WaitForSeconds{1.5};
+  const int level = Prefs::GetInt("CurrentLevel", 1);
+  if (level % 5 != 0 || Prefs::GetInt("RateDone", 0) != 0) {
+    StartSequence("Fad_In", Fad_In(GameCompletePanel));
+    co_return;
+  }
+  StartSequence("Fad_In", Fad_In(RatePanel));
+  Button* rate = ChildComponent<Button>(RatePanel.get(), {3});
+  Button* later = ChildComponent<Button>(RatePanel.get(), {4});
+  if (!rate || !later) {
+    Log::Warn("RatePanel needs buttons on its children 3 and 4; showing the completion panel instead");
+    StartSequence("Fad_In", Fad_In(GameCompletePanel));
+    co_return;
+  }
+  rate->RemoveAllListeners();
+  later->RemoveAllListeners();
+  rate->AddListener([this] {
+    ClickSound();
+    RateUs();
+  });
+  later->AddListener([this] {
+    ClickSound();
+    StartSequence("Fad_Out", Fad_Out(RatePanel));
+    StartSequence("Fad_In", Fad_In(GameCompletePanel));
+  });
+}
+
+void GameController::RateUs() {
+  ClickSound();
+  StartSequence("CheckInternet_For_RateGame", CheckInternet_For_RateGame());
+}
+
+Sequence GameController::CheckInternet_For_RateGame() {
+  auto probe = HttpClient::Main().Get(Config::Main().ProbeUrl());
+  co_await WaitUntil{[probe] { return probe->IsDone(); }};
+  if (!probe->Failed()) Prefs::SetInt("RateDone", 1);
+  UrlOpener::Open(Config::Main().StoreUrlPrefix() + Config::Main().PackageId());
+}
+
+void GameController::Level_Failed() {
+  if (SoundManager::Instance) SoundManager::Instance->Play_Sound(4, SoundManager::Instance->Loose);
+  StartSequence("Level_Failed_1", Level_Failed_1());
+}
+
+Sequence GameController::Level_Failed_1() {
+  co_await WaitForSeconds{2.0};
+  StartSequence("Fad_In", Fad_In(GameFailPanel));
+  if (LevelGenerator::Instance)
+    for (Ref<GameObject>& guard : LevelGenerator::Instance->AiPlayers)
+      if (guard) guard->SetActive(false);
+  Image* ring = ChildComponent<Image>(GameFailPanel.get(), {0, 0});
+  Text* number = ChildComponent<Text>(GameFailPanel.get(), {0, 1});
+  float count = 10.f;
+  if (number) number->SetText("10");
+  if (ring) ring->SetFillAmount(1.f);
+  co_await WaitForSeconds{0.5};
+  for (;;) {
+    if (count <= 0.f) {
+      if (auto* button = ChildComponent<Button>(GameFailPanel.get(), {2})) button->SetInteractable(false);
+      NoThanks();
+      co_return;
+    }
+    if (!GameFailPanel || !GameFailPanel->activeSelf()) co_return;
+    co_await NextFrame{};
+    if (number) number->SetText(std::to_string(static_cast<int>(std::trunc(count))));
+    if (ring) ring->SetFillAmount(count / 10.f);
+    count -= Time::deltaTime();
+  }
+}
+
+void GameController::Continue() {
+  ClickSound();
+  Continue_1();
+}
+
+void GameController::Continue_1() {
+  if (GameFailPanel) GameFailPanel->SetActive(false);
+  _gameOver = false;
+  LevelGenerator* generator = LevelGenerator::Instance.get();
+  if (!generator) return;
+  for (Ref<GameObject>& guard : generator->AiPlayers)
+    if (guard) guard->SetActive(true);
+  if (generator->Player) generator->Player->SetActive(true);
+}
+
+void GameController::NoThanks() {
+  ClickSound();
+  StartSequence("LoadHome", LoadHome());
+}
+
+Sequence GameController::LoadHome() { return LoadSceneUnderCover("HomeScene"); }
+
+void GameController::NextLevel() {
+  ClickSound();
+  StartSequence("NextLevel_1", NextLevel_1());
+}
+
+Sequence GameController::NextLevel_1() { return LoadSceneUnderCover("PlayScene"); }
+
+Sequence GameController::LoadSceneUnderCover(std::string scene) {
+  if (LevelGenerator::Instance && LevelGenerator::Instance->SceneLoadingPanel) {
+    GameObject& cover = *LevelGenerator::Instance->SceneLoadingPanel;
+    cover.SetActive(true);
+    SetGroupAlpha(cover, 1.f);
+  }
+  co_await WaitForSeconds{0.2};
+  SceneManager::LoadSceneAsync(scene);
+}
+
+}  // namespace ss

@@ -1,0 +1,225 @@
+#include "game/level/LevelGenerator.h"
+
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "engine/core/Scene.h"
+#include "engine/platform/TextResources.h"
+#include "engine/prefs/Prefs.h"
+#include "engine/ui/CanvasGroup.h"
+#include "game/flow/GameController.h"
+#include "game/flow/Global_Variable.h"
+#include "game/level/GuardCountTable.h"
+#include "game/level/LayoutReader.h"
+#include "game/tutorial/AiPlayer_Tutorial.h"
+
+namespace ss {
+
+Ref<LevelGenerator> LevelGenerator::Instance;
+
+namespace {
+
+constexpr int kShippedLevels = 30;
+
+std::string Describe(const Vec3& p) {
+  return "(" + LayoutReader::FormatFloat(p.x) + ", " + LayoutReader::FormatFloat(p.y) + ", " +
+         LayoutReader::FormatFloat(p.z) + ")";
+}
+
+}  // namespace
+
+void LevelGenerator::Awake() {
+  if (SceneLoadingPanel) SceneLoadingPanel->SetActive(true);
+}
+
+void LevelGenerator::Start() {
+  Instance = Ref<LevelGenerator>(this);
+  All_Objs.clear();
+  for (const auto* group : {&Obstacles, &Box_G, &Box_Y, &Others})
+    All_Objs.insert(All_Objs.end(), group->begin(), group->end());
+  curentLevel = Prefs::GetInt("CurrentLevel", 1);
+  StartSequence("Level_Instantiate", Level_Instantiate());
+}
+
+std::string LevelGenerator::LayoutFor(int n) {
+  if (n <= kShippedLevels) {
+    const auto shipped = TextResources::Load(Global_Variable::LevelKey(n));
+    if (!shipped) Log::Error("the layout resource \"Level_" + std::to_string(n) + "\" is missing; level " +
+                             std::to_string(n) + " is built empty. Reinstall the game's assets");
+    Prefs::SetString(Global_Variable::LevelKey(n), shipped.value_or(""));
+    return LayoutReader::TrimEnd(shipped.value_or(""));
+  }
+  std::string text = LayoutReader::TrimEnd(Prefs::GetString(Global_Variable::LevelKey(n - 11), ""));
+  if (text.empty()) {
+    // Levels are normally played in order, so level n - 11 was stored; if not, follow the chain to
+    // the shipped layout it ends at instead of building an empty arena.
+    const int source = 20 + (n - 20) % 11;
+    Log::Warn("no stored layout of level " + std::to_string(n - 11) + "; level " + std::to_string(n) +
+              " uses the shipped layout of level " + std::to_string(source));
+    text = LayoutReader::TrimEnd(TextResources::Load(Global_Variable::LevelKey(source)).value_or(""));
+  }
+  Prefs::SetString(Global_Variable::LevelKey(n), text);
+  return text;
+}
+
+const Template* LevelGenerator::FindTemplate(const std::string& name) const {
+  for (const TemplateRef& t : All_Objs)
+    if (t && t->name == name) return t.get();
+  return nullptr;
+}
+
+void LevelGenerator::PlaceObject(const Template& t, const LayoutEntry& e) {
+  Scene& scene = gameObject().scene();
+  GameObject& copy = Instantiate(scene, t, e.position, Euler(e.euler));
+  copy.SetName(t.name);
+  if (e.name == "ground" && e.scale) copy.transform().SetLocalScale(*e.scale);
+  if (Level) copy.transform().SetParent(&Level->transform(), true);
+}
+
+Sequence LevelGenerator::Level_Instantiate() {
+  co_await NextFrame{};
+  const std::string where = "layout of level " + std::to_string(curentLevel);
+  const std::vector<std::string> lines = LayoutReader::ObjectLines(LayoutFor(curentLevel));
+  totalObjects = static_cast<int>(lines.size());
+  for (const std::string& line : lines) {
+    const auto entry = LayoutReader::ParseLine(line, where);
+    const Template* t = entry ? FindTemplate(entry->name) : nullptr;
+    if (!t) {
+      --totalObjects;
+      continue;
+    }
+    co_await NextFrame{};
+    PlaceObject(*t, *entry);
+    ++placedObjects;
+  }
+  ReadBoundaries();
+  if (surface) surface->BuildNavMesh();
+  Instatiate_AiPlayer();
+  ActivatePlayer();
+  if (GameController::Instance)
+    GameController::Instance->StartSequence("Fad_Out", GameController::Instance->Fad_Out(SceneLoadingPanel));
+  co_await WaitForSeconds{0.2};
+  if (GameController::Instance) GameController::Instance->_gameStart = true;
+}
+
+void LevelGenerator::ReadBoundaries() {
+  struct Marker {
+    const char* path;
+    float* field;
+    bool useX;
+    float fallback;
+  };
+  const Marker markers[] = {{"Level/boundary_left", &boundary_left, true, -10.f},
+                            {"Level/boundary_right", &boundary_right, true, 10.f},
+                            {"Level/boundary_down", &boundary_down, false, -3.f},
+                            {"Level/boundary_top", &boundary_top, false, 40.f}};
+  for (const Marker& m : markers) {
+    GameObject* o = gameObject().scene().Find(m.path);
+    if (!o) {
+      Log::Warn("level " + std::to_string(curentLevel) + " has no marker \"" + m.path +
+                "\"; its layout needs one; using " + LayoutReader::FormatFloat(m.fallback));
+      *m.field = m.fallback;
+      continue;
+    }
+    const Vec3 p = o->transform().position();
+    *m.field = m.useX ? p.x : p.z;
+  }
+}
+
+void LevelGenerator::Total_AipLayers() {
+  const auto [first, second] = GuardCountTable::Draw(curentLevel);
+  Prefs::SetString("Total_AiPlayer", std::to_string(first) + " " + std::to_string(second));
+  const float y = Aiplayer_Prefab ? Aiplayer_Prefab->position.y : 0.f;
+  for (int i = 1; i <= first + second; ++i) {
+    const float x = Random::Range(boundary_left, boundary_right);
+    const float z = Random::Range(boundary_down + 20.f, boundary_top);
+    const int yaw = Random::Range(0, 360);
+    Prefs::SetString(Global_Variable::AiplayerTransformKey(i),
+                     LayoutReader::FormatFloat(x) + " " + LayoutReader::FormatFloat(y) + " " +
+                         LayoutReader::FormatFloat(z) + " 0 " + std::to_string(yaw) + " 0");
+  }
+}
+
+namespace {
+
+std::optional<std::pair<int, int>> ReadCounts() {
+  const auto t = LayoutReader::Tokens(Prefs::GetString("Total_AiPlayer", ""));
+  if (t.size() != 2) return std::nullopt;
+  const auto a = LayoutReader::ParseInt(t[0]), b = LayoutReader::ParseInt(t[1]);
+  if (!a || !b) return std::nullopt;
+  return std::make_pair(*a, *b);
+}
+
+std::optional<std::pair<Vec3, Vec3>> ReadPlacement(int i) {
+  const auto t = LayoutReader::Tokens(Prefs::GetString(Global_Variable::AiplayerTransformKey(i), ""));
+  if (t.size() < 6) return std::nullopt;
+  float v[6];
+  for (int k = 0; k < 6; ++k) {
+    const auto f = LayoutReader::ParseFloat(t[k]);
+    if (!f) return std::nullopt;
+    v[k] = *f;
+  }
+  return std::make_pair(Vec3(v[0], v[1], v[2]), Vec3(v[3], v[4], v[5]));
+}
+
+}  // namespace
+
+bool LevelGenerator::SavedGuardSetReadable() {
+  const auto counts = ReadCounts();
+  if (!counts) return false;
+  for (int i = 1; i <= counts->first + counts->second; ++i)
+    if (!ReadPlacement(i)) return false;
+  return true;
+}
+
+void LevelGenerator::Instatiate_AiPlayer() {
+  if (!Prefs::HasKey("Total_AiPlayer")) Total_AipLayers();
+  if (!SavedGuardSetReadable()) {
+    Log::Warn("the saved guard set of level " + std::to_string(curentLevel) + " (\"Total_AiPlayer\" \"" +
+              Prefs::GetString("Total_AiPlayer", "") + "\") cannot be read; a new one is drawn");
+    Total_AipLayers();
+  }
+  AiPlayers.clear();
+  const auto counts = ReadCounts();
+  const int count = counts ? counts->first + counts->second : 0;
+  for (int i = 1; i <= count; ++i) PlaceGuard(i);
+}
+
+void LevelGenerator::PlaceGuard(int i) {
+  if (!Aiplayer_Prefab) return;
+  Scene& scene = gameObject().scene();
+  auto [position, euler] = *ReadPlacement(i);
+  Quat rotation = Euler(euler);
+  const AiPlayer_Tutorial_Po* record = nullptr;
+  if (curentLevel <= GameController::totalTutorialLevel) {
+    const size_t index = static_cast<size_t>(std::max(curentLevel, 1) - 1);
+    if (index < aiplayer_tutorial_po.size() && aiplayer_tutorial_po[index].start.size() >= static_cast<size_t>(i) &&
+        aiplayer_tutorial_po[index].end.size() >= static_cast<size_t>(i))
+      record = &aiplayer_tutorial_po[index];
+    else
+      Log::Warn("tutorial level " + std::to_string(curentLevel) + " has no route for guard " + std::to_string(i) +
+                "; it stands at its saved placement " + Describe(position));
+  }
+  if (record) {
+    position = record->start[i - 1].position;
+    rotation = record->start[i - 1].rotation;
+  }
+  GameObject& guard = Instantiate(scene, *Aiplayer_Prefab, position, rotation);
+  if (record)
+    if (auto* tutorial = guard.GetComponent<AiPlayer_Tutorial>()) tutorial->targetPo = record->end[i - 1].position;
+  guard.SetName("AiPlayer" + std::to_string(i));
+  AiPlayers.emplace_back(&guard);
+}
+
+void LevelGenerator::ActivatePlayer() {
+  int s = Prefs::GetInt("Player", 0);
+  if (s < 0 || s >= static_cast<int>(Players.size()) || !Players[s]) {
+    Log::Warn("the saved skin \"Player\" = " + std::to_string(s) + " is not one of the " +
+              std::to_string(Players.size()) + " skins; skin 0 is played");
+    s = 0;
+  }
+  if (Players.empty() || !Players[s]) return;
+  Players[s]->SetActive(true);
+  Player = Players[s];
+}
+
+}  // namespace ss

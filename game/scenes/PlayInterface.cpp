@@ -1,0 +1,133 @@
+#include "engine/core/Scene.h"
+#include "engine/ui/CanvasGroup.h"
+#include "game/flow/GameController.h"
+#include "game/level/LoadingProgress.h"
+#include "game/scenes/PlayScene.h"
+#include "game/scenes/SceneKit.h"
+
+namespace ss {
+namespace {
+
+using kit::AddImage;
+using kit::AddText;
+using kit::MakeButton;
+using kit::UiFill;
+using kit::UiObject;
+namespace colors = kit::colors;
+
+// Calls a controller method from a scene-wired button; the controller may be gone by then.
+std::function<void()> Call(GameController& c, void (GameController::*method)()) {
+  return [ref = Ref<GameController>(c), method] {
+    if (ref) (ref.get()->*method)();
+  };
+}
+
+GameObject& Panel(GameObject& canvas, const std::string& name) {
+  GameObject& panel = UiFill(canvas, name);
+  panel.SetReported(true);
+  panel.AddComponent<CanvasGroup>();
+  return panel;
+}
+
+void BuildHud(GameObject& canvas, GameController& c) {
+  GameObject& bar = UiObject(canvas, "TopBar", {0, 1}, {1, 1}, {0, -80}, {0, 160});
+  AddImage(bar, {0.f, 0.f, 0.f, 0.35f}).SetRaycastTarget(false);
+  GameObject& level = UiObject(bar, "LevelText", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {500, 120});
+  c.Level_No_Txt = Ref<Text>(AddText(level, "Level 1", 64, colors::kText, true));
+  GameObject& guards = UiObject(bar, "GuardsText", {0, 0.5f}, {0, 0.5f}, {190, 0}, {320, 110});
+  c.Remaining_Aiplayer_Txt = Ref<Text>(AddText(guards, "0 / 0", 56, colors::kDanger, true));
+  GameObject& coinIcon = UiObject(bar, "CoinIcon", {1, 0.5f}, {1, 0.5f}, {-300, 0}, {80, 80});
+  AddImage(coinIcon, colors::kAccent, "coin").SetRaycastTarget(false);
+  GameObject& coins = UiObject(bar, "CoinText", {1, 0.5f}, {1, 0.5f}, {-150, 0}, {200, 110});
+  c.coin_text = Ref<Text>(AddText(coins, "0", 56, colors::kAccent, true));
+
+  GameObject& view = MakeButton(canvas, "CameraModeBtn", "", {1, 1}, {-110, -270}, {160, 120}, {0.1f, 0.1f, 0.14f, 0.8f},
+                                Call(c, &GameController::Conver_2D_3D_Mode));
+  view.SetReported(true);
+  AddText(UiFill(view, "Show3D"), "2D", 50, colors::kText, true);  // seen in 3D: press for 2D
+  AddText(UiFill(view, "Show2D"), "3D", 50, colors::kText, true);  // seen in 2D: press for 3D
+  c.CameraModeBtn = Ref<GameObject>(view);
+}
+
+void BuildCompletePanel(GameObject& canvas, GameController& c) {
+  GameObject& p = Panel(canvas, "GameCompletePanel");
+  AddImage(UiFill(p, "Shade"), {0, 0, 0, 0.6f});                                             // 0
+  AddText(UiObject(p, "Title", {0.5f, 0.62f}, {0.5f, 0.62f}, {0, 0}, {1000, 160}), "LEVEL CLEARED", 100,
+          colors::kAccent, true);                                                              // 1
+  AddText(UiObject(p, "LevelText", {0.5f, 0.54f}, {0.5f, 0.54f}, {0, 0}, {800, 120}), "Level", 72);  // 2
+  AddText(UiObject(p, "Reward", {0.5f, 0.47f}, {0.5f, 0.47f}, {0, 0}, {800, 100}), "+20 coins", 60,
+          colors::kAccent);                                                                    // 3
+  MakeButton(p, "NextButton", "NEXT LEVEL", {0.5f, 0.34f}, {0, 0}, {600, 160}, colors::kButton,
+             Call(c, &GameController::NextLevel));                                             // 4
+  p.SetActive(false);
+  c.GameCompletePanel = Ref<GameObject>(p);
+}
+
+void BuildFailPanel(GameObject& canvas, GameController& c) {
+  GameObject& p = Panel(canvas, "GameFailPanel");
+  GameObject& countdown = UiObject(p, "Countdown", {0.5f, 0.6f}, {0.5f, 0.6f}, {0, 0}, {360, 360});  // 0
+  Image& ring = AddImage(UiFill(countdown, "Ring"), colors::kAccent, "ring");                       // 0.0
+  ring.SetFillMethod(FillMethod::Radial360);
+  AddText(UiFill(countdown, "Number"), "10", 140, colors::kText, true);                             // 0.1
+  AddText(UiObject(p, "Title", {0.5f, 0.78f}, {0.5f, 0.78f}, {0, 0}, {1000, 140}), "CONTINUE?", 96,
+          colors::kText, true);                                                                      // 1
+  MakeButton(p, "ContinueButton", "CONTINUE", {0.5f, 0.4f}, {0, 0}, {600, 160}, colors::kButton,
+             Call(c, &GameController::Continue));                                                    // 2
+  MakeButton(p, "NoThanksButton", "NO THANKS", {0.5f, 0.29f}, {0, 0}, {480, 120}, {0.3f, 0.3f, 0.35f, 1.f},
+             Call(c, &GameController::NoThanks));                                                    // 3
+  p.SetActive(false);
+  c.GameFailPanel = Ref<GameObject>(p);
+}
+
+void BuildRatePanel(GameObject& canvas, GameController& c) {
+  GameObject& p = Panel(canvas, "RatePanel");
+  AddImage(UiFill(p, "Shade"), {0, 0, 0, 0.6f});                                                    // 0
+  AddText(UiObject(p, "Title", {0.5f, 0.62f}, {0.5f, 0.62f}, {0, 0}, {1000, 140}), "ENJOYING IT?", 90,
+          colors::kAccent, true);                                                                     // 1
+  AddText(UiObject(p, "Text", {0.5f, 0.54f}, {0.5f, 0.54f}, {0, 0}, {900, 120}), "Rate the game in the store", 54);  // 2
+  MakeButton(p, "RateButton", "RATE", {0.5f, 0.42f}, {0, 0}, {520, 150}, colors::kButton, nullptr);   // 3
+  MakeButton(p, "LaterButton", "LATER", {0.5f, 0.31f}, {0, 0}, {420, 120}, {0.3f, 0.3f, 0.35f, 1.f}, nullptr);  // 4
+  p.SetActive(false);
+  c.RatePanel = Ref<GameObject>(p);
+}
+
+void BuildTutorialPanel(GameObject& canvas, GameController& c) {
+  GameObject& p = UiObject(canvas, "TutorialPanel", {0.5f, 0.2f}, {0.5f, 0.2f}, {0, 0}, {900, 200});
+  p.SetReported(true);
+  AddImage(p, colors::kPanel, "rounded").SetRaycastTarget(false);
+  AddText(UiFill(p, "Hint"), "Tap a guard to sneak up and take it down", 48);
+  p.SetActive(false);
+  c.TutorialPanel = Ref<GameObject>(p);
+}
+
+GameObject& BuildCover(Scene& scene) {
+  GameObject& canvas = kit::MakeCanvas(scene, "CoverCanvas", 100);
+  GameObject& cover = UiFill(canvas, "SceneLoadingPanel");
+  cover.SetReported(true);
+  cover.AddComponent<CanvasGroup>();
+  AddImage(cover, {0.06f, 0.07f, 0.1f, 1.f});
+  AddText(UiObject(cover, "Title", {0.5f, 0.55f}, {0.5f, 0.55f}, {0, 0}, {1000, 160}), "SHADOWSTEP", 110,
+          colors::kAccent, true);
+  GameObject& track = UiObject(cover, "Track", {0.5f, 0.42f}, {0.5f, 0.42f}, {0, 0}, {700, 24});
+  AddImage(track, {1, 1, 1, 0.15f});
+  GameObject& bar = UiFill(track, "Bar");
+  bar.GetComponent<UiRect>()->SetPivot({0.f, 0.5f});
+  AddImage(bar, colors::kAccent);
+  bar.AddComponent<LoadingProgress>();
+  return cover;
+}
+
+}  // namespace
+
+GameObject& BuildPlayInterface(Scene& scene, GameController& controller) {
+  GameObject& hud = kit::MakeCanvas(scene, "HudCanvas", 0);
+  BuildHud(hud, controller);
+  BuildTutorialPanel(hud, controller);
+  GameObject& panels = kit::MakeCanvas(scene, "PanelCanvas", 10);
+  BuildCompletePanel(panels, controller);
+  BuildFailPanel(panels, controller);
+  BuildRatePanel(panels, controller);
+  return BuildCover(scene);
+}
+
+}  // namespace ss

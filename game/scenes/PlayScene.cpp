@@ -1,0 +1,101 @@
+#include "game/scenes/PlayScene.h"
+
+#include "engine/core/Scene.h"
+#include "engine/nav/NavMeshSurface.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Light.h"
+#include "engine/ui/EventSystem.h"
+#include "game/flow/GameController.h"
+#include "game/level/LevelGenerator.h"
+#include "game/scenes/GameScenes.h"
+#include "game/scenes/GuardTemplate.h"
+#include "game/scenes/LevelPieces.h"
+#include "game/scenes/PlayerObject.h"
+#include "game/scenes/SceneKit.h"
+#include "game/scenes/Skins.h"
+#include "game/scenes/SoundKit.h"
+
+namespace ss {
+namespace {
+
+// The 2D view looks straight down from high above; the 3D view looks down at a slant from behind.
+GameObject& BuildCameraRig(Scene& scene) {
+  GameObject& rig = scene.CreateObject("MainCamera");
+  rig.SetReported(true);
+  rig.transform().SetPosition({0.f, 0.f, 2.f});
+  GameObject& top = scene.CreateObject("Camera2D", &rig);
+  top.SetReported(true);
+  top.transform().SetLocalPosition({0.f, 40.f, 7.f});
+  top.transform().SetLocalRotation(Euler(90.f, 0.f, 0.f));
+  Camera& c2 = top.AddComponent<Camera>();
+  c2.orthographic = true;
+  c2.orthographicSize = 14.f;
+  GameObject& slant = scene.CreateObject("Camera3D", &rig);
+  slant.SetReported(true);
+  slant.transform().SetLocalPosition({0.f, 17.f, -8.f});
+  slant.transform().SetLocalRotation(Euler(58.f, 0.f, 0.f));
+  Camera& c3 = slant.AddComponent<Camera>();
+  c3.fieldOfView = 55.f;
+  slant.SetActive(false);
+  return rig;
+}
+
+void BuildLight(Scene& scene) {
+  GameObject& sun = scene.CreateObject("Sun");
+  sun.transform().SetRotation(LookRotation({0.35f, -1.f, 0.5f}));
+  sun.AddComponent<Light>();
+}
+
+std::vector<AiPlayer_Tutorial_Po> TutorialRoutes() {
+  auto point = [](float x, float z, float yaw) { return ScenePoint{{x, 0.f, z}, Euler(0.f, yaw, 0.f)}; };
+  AiPlayer_Tutorial_Po level1, level2;
+  level1.start = {point(-3.f, 19.f, 90.f), point(3.5f, 23.5f, 0.f)};
+  level1.end = {point(3.f, 19.f, 0.f), point(3.5f, 29.f, 0.f)};
+  level2.start = {point(-4.f, 17.f, 0.f), point(3.f, 26.f, 270.f)};
+  level2.end = {point(-4.f, 23.f, 0.f), point(-3.f, 26.f, 0.f)};
+  return {level1, level2};
+}
+
+GameObject& BuildRedSpot(Scene& scene) {
+  GameObject& spot = scene.CreateObject("RedSpot");
+  spot.SetReported(true);
+  SurfaceMaterial m = kit::Plain(kit::colors::kDanger);
+  m.unlit = true;
+  kit::Visual(spot, "Arrow", kit::UnitSphere(), {0.f, 0.f, 0.f}, {0.6f, 0.6f, 0.6f}, m);
+  spot.SetActive(false);
+  return spot;
+}
+
+void BuildGenerator(Scene& scene, GameObject& cover) {
+  GameObject& level = scene.CreateObject("Level");
+  GameObject& o = scene.CreateObject("LevelGenerator");
+  LevelGenerator& g = o.AddComponent<LevelGenerator>();
+  g.surface = Ref<NavMeshSurface>(o.AddComponent<NavMeshSurface>());
+  g.Level = Ref<GameObject>(level);
+  g.SceneLoadingPanel = Ref<GameObject>(cover);
+  g.Aiplayer_Prefab = MakeGuardTemplate();
+  g.aiplayer_tutorial_po = TutorialRoutes();
+  LevelPieces pieces = LevelPieces::Make();
+  g.Obstacles = pieces.Obstacles;
+  g.Box_G = pieces.Box_G;
+  g.Box_Y = pieces.Box_Y;
+  g.Others = pieces.Others;
+  for (const Skin& skin : Skins()) g.Players.emplace_back(BuildPlayerObject(scene, skin));
+}
+
+}  // namespace
+
+void BuildPlayScene(Scene& scene) {
+  scene.CreateObject("EventSystem").AddComponent<EventSystem>();
+  BuildLight(scene);
+  GameObject& rig = BuildCameraRig(scene);
+  AddSoundManager(scene.CreateObject("SoundManager"));
+  GameObject& controllerObject = scene.CreateObject("GameController");
+  GameController& controller = controllerObject.AddComponent<GameController>();
+  controller.MainCamera = Ref<GameObject>(rig);
+  controller.RedSpot = Ref<GameObject>(BuildRedSpot(scene));
+  GameObject& cover = BuildPlayInterface(scene, controller);
+  BuildGenerator(scene, cover);
+}
+
+}  // namespace ss

@@ -1,0 +1,89 @@
+#include "game/scenes/SceneKit.h"
+
+#include "engine/core/Scene.h"
+#include "engine/render/Primitives.h"
+#include "engine/ui/Canvas.h"
+
+namespace ss::kit {
+
+std::shared_ptr<Mesh> UnitBox() {
+  static const auto mesh = std::make_shared<Mesh>("Box", primitives::Box(Vec3(1.f)));
+  return mesh;
+}
+
+std::shared_ptr<Mesh> UnitCylinder() {
+  static const auto mesh = std::make_shared<Mesh>("Cylinder", primitives::Cylinder(0.5f, 1.f, 16));
+  return mesh;
+}
+
+std::shared_ptr<Mesh> UnitSphere() {
+  static const auto mesh = std::make_shared<Mesh>("Sphere", primitives::Sphere(0.5f, 12));
+  return mesh;
+}
+
+SurfaceMaterial Plain(Vec4 color) {
+  SurfaceMaterial m;
+  m.color = color;
+  m.transparent = color.a < 1.f;
+  return m;
+}
+
+GameObject& Visual(GameObject& parent, const std::string& name, std::shared_ptr<Mesh> mesh, Vec3 position,
+                   Vec3 size, const SurfaceMaterial& material, RenderQueue queue) {
+  GameObject& o = parent.scene().CreateObject(name, &parent);
+  o.transform().SetLocalPosition(position);
+  o.transform().SetLocalScale(size);
+  o.AddComponent<MeshFilter>().mesh = std::move(mesh);
+  MeshRenderer& r = o.AddComponent<MeshRenderer>();
+  r.material = material;
+  r.queue = queue;
+  return o;
+}
+
+GameObject& UiObject(GameObject& parent, const std::string& name, Vec2 anchorMin, Vec2 anchorMax, Vec2 position,
+                     Vec2 size) {
+  GameObject& o = parent.scene().CreateObject(name, &parent);
+  UiRect& r = o.AddComponent<UiRect>();
+  r.SetAnchors(anchorMin, anchorMax);
+  r.SetAnchoredPosition(position);
+  r.SetSize(size);
+  return o;
+}
+
+GameObject& UiFill(GameObject& parent, const std::string& name) {
+  return UiObject(parent, name, {0.f, 0.f}, {1.f, 1.f}, {0.f, 0.f}, {0.f, 0.f});
+}
+
+Image& AddImage(GameObject& o, Vec4 color, const std::string& sprite) {
+  Image& img = o.AddComponent<Image>();
+  img.SetColor(color);
+  img.SetSprite(sprite);
+  return img;
+}
+
+Text& AddText(GameObject& o, const std::string& text, float fontSize, Vec4 color, bool bold) {
+  Text& t = o.AddComponent<Text>();
+  t.SetText(text);
+  t.SetFontSize(fontSize);
+  t.SetColor(color);
+  t.SetBold(bold);
+  return t;
+}
+
+GameObject& MakeButton(GameObject& parent, const std::string& name, const std::string& label, Vec2 anchor,
+                       Vec2 position, Vec2 size, Vec4 color, std::function<void()> onClick) {
+  GameObject& o = UiObject(parent, name, anchor, anchor, position, size);
+  AddImage(o, color, "rounded");
+  Button& b = o.AddComponent<Button>();
+  if (onClick) b.AddSceneListener(std::move(onClick));
+  if (!label.empty()) AddText(UiFill(o, "Label"), label, size.y * 0.42f, colors::kText, true);
+  return o;
+}
+
+GameObject& MakeCanvas(Scene& scene, const std::string& name, int sortOrder) {
+  GameObject& o = scene.CreateObject(name);
+  o.AddComponent<Canvas>().SetSortOrder(sortOrder);
+  return o;
+}
+
+}  // namespace ss::kit

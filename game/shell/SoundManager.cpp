@@ -1,0 +1,46 @@
+#include "game/shell/SoundManager.h"
+
+#include "engine/audio/AudioSystem.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Scene.h"
+#include "engine/prefs/Prefs.h"
+
+namespace ss {
+
+Ref<SoundManager> SoundManager::Instance;
+
+void SoundManager::Awake() { Instance = Ref<SoundManager>(this); }
+
+void SoundManager::Start() {
+  for (AudioSource* source : gameObject().GetComponents<AudioSource>()) Audio_Sources.emplace_back(source);
+  if (gameObject().scene().name() == "PlayScene") Play_Music();
+}
+
+void SoundManager::Play_Sound(int i, const std::shared_ptr<const AudioClip>& clip) {
+  if (Prefs::GetInt("Sound", 1) != 1) return;
+  if (i < 0 || i >= static_cast<int>(Audio_Sources.size()) || !Audio_Sources[i]) {
+    Log::Warn("SoundManager: no audio source in slot " + std::to_string(i) +
+              "; the sound manager's object needs five audio sources");
+    return;
+  }
+  AudioSource& slot = *Audio_Sources[i];
+  slot.clip = clip;
+  slot.loop = clip && clip == FootStep;
+  slot.Play();
+}
+
+void SoundManager::Play_Music() {
+  if (Prefs::GetInt("Music", 1) != 1 || !Background || Audio_Sources.empty() || !Audio_Sources[0]) return;
+  AudioSource& slot = *Audio_Sources[0];
+  slot.SetVolume(0.5f);
+  slot.clip = Background;
+  slot.loop = true;
+  slot.Play();
+}
+
+void SoundManager::Play_Vibrate() {
+  if (Prefs::GetInt("Vibration", 1) == 1) AudioSystem::Backend().Vibrate(400);
+}
+
+}  // namespace ss
