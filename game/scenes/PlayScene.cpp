@@ -29,7 +29,7 @@ GameObject& BuildCameraRig(Scene& scene) {
   top.transform().SetLocalRotation(Euler(90.f, 0.f, 0.f));
   Camera& c2 = top.AddComponent<Camera>();
   c2.orthographic = true;
-  c2.orthographicSize = 14.f;
+  c2.orthographicSize = 11.f;
   GameObject& slant = scene.CreateObject("Camera3D", &rig);
   slant.SetReported(true);
   slant.transform().SetLocalPosition({0.f, 17.f, -8.f});
