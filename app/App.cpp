@@ -12,6 +12,9 @@
 namespace ss {
 namespace {
 
+// Ten seconds of play at 50 fps: enough for a look at a level in a report or a screenshot.
+constexpr int kDefaultHeadlessFrames = 500;
+
 void StoreCommandLinePrefs(const CommandLine& cl) {
   if (cl.level) Prefs::SetInt("CurrentLevel", *cl.level);
   for (const auto& [key, value] : cl.prefs) {
@@ -48,7 +51,7 @@ int RunApp(const CommandLine& cl) {
   if (cl.engine.mode == RunMode::Windowed)
     engine.RunWindowed(cl.frames);
   else
-    engine.StepFrames(cl.frames > 0 ? cl.frames : 1);
+    engine.StepFrames(cl.frames > 0 ? cl.frames : kDefaultHeadlessFrames);
   int code = 0;
   if (!cl.screenshot.empty() && !engine.SaveScreenshot(cl.screenshot)) code = 1;
   if (!cl.report.empty() && !WriteReport(cl.report)) code = 1;

@@ -1,0 +1,105 @@
+#include "app/CommandLine.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+#include <nlohmann/json.hpp>
+#include <sys/wait.h>
+
+namespace ss::test {
+namespace {
+
+TEST(CommandLine, ParsesEveryOption) {
+  const auto parsed = CommandLine::Parse({"--headless", "--data-dir", "/tmp/x", "--scene", "PlayScene", "--level",
+                                          "7", "--pref", "Sound=0", "--pref", "3D=true", "--seed", "42", "--frames",
+                                          "90", "--autoplay", "--screenshot", "a.png", "--report", "r.json"});
+  ASSERT_TRUE(std::holds_alternative<CommandLine>(parsed));
+  const auto& cl = std::get<CommandLine>(parsed);
+  EXPECT_EQ(cl.engine.mode, RunMode::Headless);
+  EXPECT_EQ(cl.engine.dataDir, "/tmp/x");
+  EXPECT_EQ(cl.scene, "PlayScene");
+  EXPECT_EQ(cl.level, 7);
+  ASSERT_EQ(cl.prefs.size(), 2u);
+  EXPECT_EQ(std::get<int>(cl.prefs[0].second), 0) << "a number is stored as an integer";
+  EXPECT_EQ(std::get<std::string>(cl.prefs[1].second), "true") << "anything else as text";
+  EXPECT_EQ(cl.engine.seed, 42u);
+  EXPECT_EQ(cl.frames, 90);
+  EXPECT_TRUE(cl.autoplay);
+  EXPECT_EQ(cl.screenshot, "a.png");
+  EXPECT_EQ(cl.report, "r.json");
+}
+
+TEST(CommandLine, RefusesBadOptionsWithAReason) {
+  const std::vector<std::vector<std::string>> bad = {
+      {"--bogus"},          {"--level"},        {"--level", "zero"}, {"--level", "0"},
+      {"--frames", "-3"},   {"--pref", "=1"},   {"--pref", "NoEquals"}, {"--seed", "x"},
+      {"--headless", "--offscreen"}, {"--data-dir"}};
+  for (const auto& args : bad) {
+    const auto parsed = CommandLine::Parse(args);
+    ASSERT_TRUE(std::holds_alternative<std::string>(parsed)) << args[0];
+    EXPECT_FALSE(std::get<std::string>(parsed).empty());
+  }
+}
+
+// The real executable, end to end.
+int RunGame(const std::string& args) {
+  const std::string cmd = std::string(SHADOWSTEP_BINARY) + " " + args + " > /dev/null 2>&1";
+  const int status = std::system(cmd.c_str());
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+class Executable : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = std::filesystem::temp_directory_path() /
+           ("shadowstep-cli-" + std::to_string(::getpid()) + "-" +
+            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    std::filesystem::remove_all(dir_);
+    std::filesystem::create_directories(dir_);
+  }
+  void TearDown() override { std::filesystem::remove_all(dir_); }
+  nlohmann::json Report() const {
+    std::ifstream in(dir_ / "report.json");
+    return nlohmann::json::parse(in);
+  }
+  std::string Common() const {
+    return "--headless --data-dir " + (dir_ / "data").string() + " --report " + (dir_ / "report.json").string();
+  }
+  std::filesystem::path dir_;
+};
+
+TEST_F(Executable, BadOptionExitsWithCodeTwo) { EXPECT_EQ(RunGame("--no-such-option"), 2); }
+
+TEST_F(Executable, ReportCarriesSceneFramesPrefsAndObjects) {
+  ASSERT_EQ(RunGame(Common() + " --scene PlayScene --level 7 --pref Sound=0 --pref 3D=true --seed 5 --frames 400"), 0);
+  const auto r = Report();
+  EXPECT_EQ(r["scene"], "PlayScene");
+  EXPECT_EQ(r["frame"], 400);
+  EXPECT_NEAR(r["time"].get<double>(), 400 / 50.0, 1e-6);
+  EXPECT_EQ(r["prefs"]["CurrentLevel"], 7);
+  EXPECT_EQ(r["prefs"]["Sound"], 0);
+  EXPECT_EQ(r["prefs"]["3D"], "true");
+  EXPECT_EQ(r["prefs"]["Total_AiPlayer"], "3 0");
+  int guards = 0;
+  for (const auto& o : r["objects"]) guards += o["tag"] == "Aiplayer";
+  EXPECT_EQ(guards, 3);
+  EXPECT_TRUE(r["log"].is_array());
+}
+
+TEST_F(Executable, SavedValuesAndTheGuardSetSurviveARestartAndTheSameSeedRepeats) {
+  ASSERT_EQ(RunGame(Common() + " --scene PlayScene --level 9 --seed 11 --frames 400"), 0);
+  const auto first = Report();
+  ASSERT_EQ(RunGame(Common() + " --scene PlayScene --seed 99 --frames 400"), 0);
+  const auto second = Report();
+  EXPECT_EQ(second["prefs"]["CurrentLevel"], 9);
+  ASSERT_TRUE(first["prefs"].contains("Aiplayer_Transform_1"));
+  EXPECT_EQ(second["prefs"]["Aiplayer_Transform_1"], first["prefs"]["Aiplayer_Transform_1"])
+      << "a retry replays the saved guards whatever the seed";
+}
+
+}  // namespace
+}  // namespace ss::test

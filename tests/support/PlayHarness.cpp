@@ -1,0 +1,66 @@
+#include "tests/support/PlayHarness.h"
+
+#include "engine/core/Log.h"
+#include "engine/core/Scene.h"
+#include "engine/core/SceneManager.h"
+#include "engine/prefs/Prefs.h"
+#include "engine/render/Camera.h"
+#include "game/flow/GameController.h"
+#include "game/scenes/GameScenes.h"
+
+namespace ss::test {
+
+PlayHarness::PlayHarness(uint64_t seed) {
+  Log::SetEcho(false);
+  Log::Clear();
+  EngineOptions options;
+  options.mode = RunMode::Headless;
+  options.inMemoryPrefs = true;
+  options.seed = seed;
+  options.assetsDir = SHADOWSTEP_ASSETS_DIR;
+  engine_ = std::make_unique<Engine>(options);
+  SceneManager::Clear();
+  RegisterGameScenes();
+}
+
+PlayHarness::~PlayHarness() {
+  engine_.reset();
+  Log::SetEcho(true);
+}
+
+void PlayHarness::StartLevel(int level) {
+  Prefs::SetInt("CurrentLevel", level);
+  Load("PlayScene");
+}
+
+void PlayHarness::Load(const std::string& name) { engine_->LoadScene(name); }
+
+bool PlayHarness::WaitForPlay(int maxFrames) {
+  return StepUntil([] { return GameController::Instance && GameController::Instance->_gameStart; }, maxFrames);
+}
+
+void PlayHarness::Step(int frames) { engine_->StepFrames(frames); }
+
+bool PlayHarness::StepUntil(const std::function<bool()>& condition, int maxFrames) {
+  for (int i = 0; i < maxFrames; ++i) {
+    if (condition()) return true;
+    engine_->StepFrame();
+  }
+  return condition();
+}
+
+void PlayHarness::Tap(Vec2 screen) { engine_->Tap(screen); }
+
+void PlayHarness::TapWorld(Vec3 world) {
+  const Camera* cam = Camera::Main();
+  if (!cam) return;
+  const Vec3 p = cam->WorldToScreenPoint(world);
+  Tap({p.x, p.y});
+}
+
+GameObject* PlayHarness::Find(const std::string& name) const {
+  Scene* scene = SceneManager::ActiveOrNull();
+  return scene ? scene->FindIncludingInactive(name) : nullptr;
+}
+
+}  // namespace ss::test
