@@ -32,15 +32,11 @@ Sequence::~Sequence() {
 }
 
 void WaitForSeconds::await_suspend(Sequence::Handle h) const {
-  h.promise().wait = {SequenceWait::Kind::Seconds, Time::time() + seconds, 0, {}};
+  h.promise().wait = {SequenceWait::Kind::Seconds, Time::time() + seconds, 0};
 }
 
 void NextFrame::await_suspend(Sequence::Handle h) const {
-  h.promise().wait = {SequenceWait::Kind::NextFrame, 0.0, Time::frameCount() + 1, {}};
-}
-
-void WaitUntil::await_suspend(Sequence::Handle h) const {
-  h.promise().wait = {SequenceWait::Kind::Until, 0.0, Time::frameCount() + 1, condition};
+  h.promise().wait = {SequenceWait::Kind::NextFrame, 0.0, Time::frameCount() + 1};
 }
 
 bool SequenceHandle::IsRunning() const {

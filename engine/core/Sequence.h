@@ -1,23 +1,23 @@
 #pragma once
 #include <coroutine>
 #include <cstdint>
-#include <functional>
+#include <type_traits>
 #include <memory>
 
 namespace ss {
 
 /// What a suspended sequence waits for.
 struct SequenceWait {
-  enum class Kind { None, Seconds, NextFrame, Until };
+  enum class Kind { None, Seconds, NextFrame };
   Kind kind = Kind::None;
   double untilTime = 0.0;    // Seconds: game time at which it is due
   uint64_t untilFrame = 0;   // NextFrame: frame count at which it is due
-  std::function<bool()> condition;  // Until: due once this returns true
 };
 
 /// A timed sequence: a C++20 coroutine owned by one component, started with
-/// Component::StartSequence. Inside it, `co_await WaitForSeconds{t}`, `co_await NextFrame{}` or
-/// `co_await WaitUntil{pred}`.
+/// Component::StartSequence. Inside it, `co_await WaitForSeconds{t}` or `co_await NextFrame{}`; to wait
+/// for a condition, loop over NextFrame. (Awaiters stay trivially destructible: GCC 12 may destroy a
+/// co_await operand twice, which is harmless only for such types.)
 class Sequence {
  public:
   struct promise_type {
@@ -61,13 +61,7 @@ struct NextFrame {
   void await_resume() const noexcept {}
 };
 
-/// Resumes the sequence in the first frame (from the next on) in which `condition` returns true.
-struct WaitUntil {
-  std::function<bool()> condition;
-  bool await_ready() const noexcept { return false; }
-  void await_suspend(Sequence::Handle h) const;
-  void await_resume() const noexcept {}
-};
+static_assert(std::is_trivially_destructible_v<WaitForSeconds> && std::is_trivially_destructible_v<NextFrame>);
 
 struct SequenceRecord;
 

@@ -81,8 +81,6 @@ bool SequenceRunner::IsDue(const SequenceWait& wait) {
       return Time::time() + kTimeSlack >= wait.untilTime;
     case SequenceWait::Kind::NextFrame:
       return Time::frameCount() >= wait.untilFrame;
-    case SequenceWait::Kind::Until:
-      return Time::frameCount() >= wait.untilFrame && (!wait.condition || wait.condition());
     case SequenceWait::Kind::None:
       return true;
   }

@@ -145,7 +145,7 @@ void GameController::RateUs() {
 
 Sequence GameController::CheckInternet_For_RateGame() {
   auto probe = HttpClient::Main().Get(Config::Main().ProbeUrl());
-  co_await WaitUntil{[probe] { return probe->IsDone(); }};
+  while (!probe->IsDone()) co_await NextFrame{};
   if (!probe->Failed()) Prefs::SetInt("RateDone", 1);
   UrlOpener::Open(Config::Main().StoreUrlPrefix() + Config::Main().PackageId());
 }

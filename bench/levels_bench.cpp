@@ -1,0 +1,48 @@
+// The navigation mesh rebuild of every shipped layout, as the level build runs it once the pieces are placed.
+#include <benchmark/benchmark.h>
+
+#include <memory>
+
+#include "engine/core/Log.h"
+#include "engine/core/SceneManager.h"
+#include "engine/prefs/Prefs.h"
+#include "engine/runtime/Engine.h"
+#include "game/flow/GameController.h"
+#include "game/level/LevelGenerator.h"
+#include "game/scenes/GameScenes.h"
+
+namespace ss {
+namespace {
+
+void BM_MeshRebuild(benchmark::State& state, int level) {
+  Log::SetEcho(false);
+  EngineOptions options;
+  options.inMemoryPrefs = true;
+  options.seed = 1;
+  options.assetsDir = SHADOWSTEP_ASSETS_DIR;
+  Engine engine(options);
+  SceneManager::Clear();
+  RegisterGameScenes();
+  Prefs::SetInt("CurrentLevel", level);
+  engine.LoadScene("PlayScene");
+  for (int i = 0; i < 3000 && !(GameController::Instance && GameController::Instance->_gameStart); ++i)
+    engine.StepFrame();
+  NavMeshSurface* surface = LevelGenerator::Instance->surface.get();
+  for (auto _ : state) benchmark::DoNotOptimize(surface->BuildNavMesh());
+}
+
+int RegisterAll() {
+  for (int level = 1; level <= 30; ++level)
+    benchmark::RegisterBenchmark(("BM_MeshRebuild/level:" + std::to_string(level)).c_str(), BM_MeshRebuild, level)
+        ->Unit(benchmark::kMillisecond)
+        ->Iterations(10)
+        ->Repetitions(5)
+        ->ReportAggregatesOnly(true);
+  return 0;
+}
+const int registered = RegisterAll();
+
+}  // namespace
+}  // namespace ss
+
+BENCHMARK_MAIN();

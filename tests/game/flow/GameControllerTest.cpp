@@ -1,0 +1,225 @@
+#include <gtest/gtest.h>
+
+#include <httplib.h>
+
+#include <thread>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include "engine/core/Scene.h"
+#include "engine/core/SceneManager.h"
+#include "engine/platform/Config.h"
+#include "engine/platform/UrlOpener.h"
+#include "engine/prefs/Prefs.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "game/flow/GameController.h"
+#include "game/flow/Global_Variable.h"
+#include "game/level/LevelGenerator.h"
+#include "tests/support/PlayHarness.h"
+
+namespace ss::test {
+namespace {
+
+constexpr int kFps = 50;
+
+class GameFlow : public ::testing::Test {
+ protected:
+  void Start(int level) {
+    h_.StartLevel(level);
+    ASSERT_TRUE(h_.WaitForPlay());
+    gc_ = GameController::Instance.get();
+    ASSERT_NE(gc_, nullptr);
+  }
+  std::string ChildText(GameObject& panel, std::initializer_list<size_t> path) {
+    GameObject* o = &panel;
+    for (size_t i : path) o = &o->child(i);
+    return o->GetComponent<Text>()->text();
+  }
+  PlayHarness h_;
+  GameController* gc_ = nullptr;
+};
+
+TEST_F(GameFlow, WinningLevelSevenSavesTheNextLevelAndCoinsAndShowsTheCompletedLevel) {
+  Start(7);
+  Global_Variable::Total_Coins(35);
+  gc_->_gameOver = true;
+  gc_->Level_Completed();
+  EXPECT_EQ(Prefs::GetInt("CurrentLevel"), 8);
+  EXPECT_EQ(Global_Variable::Total_Coins(), 55);
+  EXPECT_FALSE(Prefs::HasKey("Total_AiPlayer"));
+  EXPECT_EQ(ChildText(*gc_->GameCompletePanel, {2}), "Level 7");
+  h_.Step(static_cast<int>(1.5 * kFps) + 2);
+  EXPECT_TRUE(gc_->GameCompletePanel->activeSelf());
+  EXPECT_FALSE(gc_->RatePanel->activeSelf());
+}
+
+TEST_F(GameFlow, TheRateOfferComesAfterLevelsFourAndNineUntilRated) {
+  struct Case { int level; int rateDone; bool offer; };
+  for (const Case c : {Case{4, 0, true}, Case{9, 0, true}, Case{5, 0, false}, Case{4, 1, false}}) {
+    Prefs::SetInt("RateDone", c.rateDone);
+    Start(c.level);
+    gc_->Level_Completed();
+    h_.Step(static_cast<int>(1.5 * kFps) - 2);
+    EXPECT_FALSE(gc_->RatePanel->activeSelf() || gc_->GameCompletePanel->activeSelf()) << "nothing before 1.5 s";
+    h_.Step(4);
+    EXPECT_EQ(gc_->RatePanel->activeSelf(), c.offer) << "level " << c.level;
+    EXPECT_EQ(gc_->GameCompletePanel->activeSelf(), !c.offer) << "level " << c.level;
+  }
+}
+
+// A loopback server that answers the probe, or (refusing) a port on which nothing listens.
+class ProbeServer {
+ public:
+  explicit ProbeServer(bool answers) {
+    server_.Get("/probe", [](const httplib::Request&, httplib::Response& res) {
+      res.set_header("Connection", "close");  // so that stopping the server need not wait for the client
+      res.set_content("ok", "text/plain");
+    });
+    if (!answers) {
+      port_ = FreePort();
+      return;
+    }
+    port_ = server_.bind_to_any_port("127.0.0.1");
+    thread_ = std::thread([this] { server_.listen_after_bind(); });
+    while (!server_.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  // A port that was free a moment ago and on which nothing listens.
+  static int FreePort() {
+    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
+    socklen_t len = sizeof addr;
+    ::getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len);
+    ::close(fd);
+    return ntohs(addr.sin_port);
+  }
+  ~ProbeServer() {
+    if (!thread_.joinable()) return;
+    server_.stop();
+    thread_.join();
+  }
+  std::string url() const { return "http://127.0.0.1:" + std::to_string(port_) + "/probe"; }
+
+ private:
+  httplib::Server server_;
+  std::thread thread_;
+  int port_ = 0;
+};
+
+TEST_F(GameFlow, TheProbeDecidesRateDoneAndTheStorePageOpensEitherWay) {
+  for (bool answers : {true, false}) {
+    ProbeServer server(answers);
+    Config::Main().Set("probeUrl", server.url());
+    Config::Main().Set("storeUrlPrefix", "https://store.example/details?id=");
+    std::vector<std::string> opened;
+    UrlOpener::SetHandler([&](const std::string& url) {
+      opened.push_back(url);
+      return true;
+    });
+    Prefs::SetInt("RateDone", 0);
+    Start(4);
+    gc_->Level_Completed();
+    h_.Step(static_cast<int>(1.5 * kFps) + 2);
+    ASSERT_TRUE(gc_->RatePanel->activeSelf());
+    gc_->RatePanel->child(3).GetComponent<Button>()->Click();
+    ASSERT_TRUE(h_.StepUntil([&] { return !opened.empty(); }, 20 * kFps)) << (answers ? "answering" : "refusing");
+    EXPECT_EQ(Prefs::GetInt("RateDone", 0), answers ? 1 : 0);
+    EXPECT_EQ(opened.front(), "https://store.example/details?id=" + Config::Main().PackageId());
+    EXPECT_TRUE(gc_->RatePanel->activeSelf()) << "rating leaves the rate panel up";
+    UrlOpener::SetHandler(nullptr);
+  }
+}
+
+TEST_F(GameFlow, WithoutAnyPressTheFailFlowGoesHomeAboutTwelvePointSevenSecondsAfterTheLoss) {
+  Start(7);
+  gc_->_gameOver = true;
+  gc_->Level_Failed();
+  int frames = 0;
+  bool sawTen = false;
+  while (SceneManager::Active().name() == "PlayScene" && frames < 20 * kFps) {
+    h_.Step();
+    ++frames;
+    if (GameController::Instance && GameController::Instance->GameFailPanel->activeSelf())
+      sawTen = sawTen || ChildText(*GameController::Instance->GameFailPanel, {0, 1}) == "10";
+  }
+  EXPECT_EQ(SceneManager::Active().name(), "HomeScene");
+  EXPECT_TRUE(sawTen);
+  EXPECT_NEAR(frames / double(kFps), 12.7, 0.1);
+}
+
+TEST_F(GameFlow, ContinueAtThreeSecondsLeftRestoresPlayerAndLivingGuardsAndEndsTheCountdown) {
+  Start(7);
+  GameObject* player = LevelGenerator::Instance->Player.get();
+  player->SetActive(false);
+  gc_->_gameOver = true;
+  gc_->Level_Failed();
+  h_.Step(static_cast<int>(2.5 * kFps) + 7 * kFps);  // 2 s, the 0.5 s pause, then 7 of the 10 seconds
+  GameObject& fail = *gc_->GameFailPanel;
+  ASSERT_TRUE(fail.activeSelf());
+  EXPECT_EQ(ChildText(fail, {0, 1}), "3");
+  for (const auto& g : LevelGenerator::Instance->AiPlayers) EXPECT_FALSE(g->activeSelf()) << "guards wait hidden";
+  fail.child(2).GetComponent<Button>()->Click();
+  EXPECT_FALSE(fail.activeSelf());
+  EXPECT_FALSE(gc_->_gameOver);
+  EXPECT_TRUE(player->activeSelf());
+  for (const auto& g : LevelGenerator::Instance->AiPlayers) EXPECT_TRUE(g->activeSelf());
+  h_.Step(12 * kFps);
+  EXPECT_EQ(SceneManager::Active().name(), "PlayScene") << "the countdown ended without going home";
+  gc_->Level_Failed();
+  h_.Step(static_cast<int>(2.5 * kFps) + 1);
+  EXPECT_EQ(ChildText(*gc_->GameFailPanel, {0, 1}), "10") << "a second loss counts down from 10 again";
+}
+
+TEST_F(GameFlow, ViewModeFollowsTheSavedKeyAndTheButton) {
+  struct Case { const char* stored; bool startIn3D; const char* afterPress; };
+  for (const Case c : {Case{nullptr, false, "true"}, Case{"true", true, "false"}, Case{"maybe", false, "false"}}) {
+    if (c.stored) Prefs::SetString("3D", c.stored); else Prefs::DeleteKey("3D");
+    Start(3);
+    GameObject& rig = *gc_->MainCamera;
+    GameObject& button = *gc_->CameraModeBtn;
+    EXPECT_EQ(rig.child(0).activeSelf(), !c.startIn3D);
+    EXPECT_EQ(rig.child(1).activeSelf(), c.startIn3D);
+    EXPECT_EQ(button.child(0).activeSelf(), c.startIn3D);
+    gc_->Conver_2D_3D_Mode();
+    EXPECT_EQ(Prefs::GetString("3D"), c.afterPress);
+    const bool now3D = std::string(c.afterPress) == "true";
+    EXPECT_EQ(rig.child(1).activeSelf(), now3D);
+    EXPECT_EQ(button.child(1).activeSelf(), !now3D);
+  }
+}
+
+TEST_F(GameFlow, PanelFadesTakeAboutAFifthOfASecond) {
+  Start(3);
+  GameObject& panel = *gc_->GameCompletePanel;
+  gc_->StartSequence("Fad_In", gc_->Fad_In(gc_->GameCompletePanel));
+  EXPECT_TRUE(panel.activeSelf());
+  EXPECT_FLOAT_EQ(panel.GetComponent<CanvasGroup>()->alpha(), 0.f);
+  h_.Step(5);
+  EXPECT_LT(panel.GetComponent<CanvasGroup>()->alpha(), 1.f);
+  h_.Step(6);
+  EXPECT_FLOAT_EQ(panel.GetComponent<CanvasGroup>()->alpha(), 1.f);
+  gc_->StartSequence("Fad_Out", gc_->Fad_Out(gc_->GameCompletePanel));
+  h_.Step(12);
+  EXPECT_FALSE(panel.activeSelf());
+}
+
+TEST_F(GameFlow, NextLevelBuildsTheLevelNowSavedUnderTheCover) {
+  Start(7);
+  gc_->Level_Completed();
+  gc_->NextLevel();
+  EXPECT_TRUE(LevelGenerator::Instance->SceneLoadingPanel->activeSelf());
+  ASSERT_TRUE(h_.StepUntil([] { return LevelGenerator::Instance && LevelGenerator::Instance->curentLevel == 8; }, 30));
+  ASSERT_TRUE(h_.WaitForPlay());
+  EXPECT_EQ(Prefs::GetString("Total_AiPlayer"), "3 0");
+}
+
+}  // namespace
+}  // namespace ss::test

@@ -1,0 +1,156 @@
+#include <gtest/gtest.h>
+
+#include "engine/core/Log.h"
+#include "engine/core/Scene.h"
+#include "engine/core/SceneManager.h"
+#include "engine/prefs/Prefs.h"
+#include "game/level/GuardCountTable.h"
+#include "game/level/LayoutReader.h"
+#include "game/level/LevelGenerator.h"
+#include "tests/support/PlayHarness.h"
+
+namespace ss::test {
+namespace {
+
+struct Placed {
+  std::string name;
+  Vec3 position;
+  bool operator==(const Placed& o) const { return name == o.name && Distance(position, o.position) < 1e-4f; }
+};
+
+std::vector<Placed> LevelObjects(PlayHarness& h) {
+  std::vector<Placed> out;
+  GameObject* level = h.Find("Level");
+  for (size_t i = 0; i < level->childCount(); ++i)
+    out.push_back({level->child(i).name(), level->child(i).transform().position()});
+  return out;
+}
+
+std::vector<std::string> GuardPlacements(int count) {
+  std::vector<std::string> out;
+  for (int i = 1; i <= count; ++i) out.push_back(Prefs::GetString("Aiplayer_Transform_" + std::to_string(i)));
+  return out;
+}
+
+std::vector<Placed> GuardPositions() {
+  std::vector<Placed> out;
+  for (const auto& g : LevelGenerator::Instance->AiPlayers) out.push_back({g->name(), g->transform().position()});
+  return out;
+}
+
+TEST(GuardCounts, FollowTheTableIncludingItsTwoValuedBands) {
+  struct Row { int level; int low; int high; };
+  const Row rows[] = {{1, 2, 2},   {4, 2, 2},   {5, 3, 3},   {10, 3, 3},  {11, 4, 4},   {19, 5, 5},
+                      {20, 6, 6},  {29, 7, 7},  {30, 8, 8},  {54, 9, 9},  {55, 9, 10},  {66, 9, 10},
+                      {67, 9, 9},  {74, 9, 9},  {75, 10, 10}, {101, 11, 11}, {114, 12, 12}, {115, 12, 13},
+                      {125, 13, 14}, {400, 13, 14}};
+  for (const Row& r : rows) {
+    std::set<int> seen;
+    for (int draw = 0; draw < 64; ++draw) {
+      const auto [first, second] = GuardCountTable::Draw(r.level);
+      seen.insert(first + second);
+    }
+    EXPECT_EQ(*seen.begin(), r.low) << "level " << r.level;
+    EXPECT_EQ(*seen.rbegin(), r.high) << "level " << r.level;
+  }
+}
+
+TEST(LevelBuild, ARetryReplaysTheSameGuardsAtTheSamePlaces) {
+  PlayHarness h(3);
+  h.StartLevel(12);
+  ASSERT_TRUE(h.WaitForPlay());
+  const auto saved = GuardPlacements(4);
+  const auto placed = GuardPositions();
+  h.engine().LoadScene("PlayScene");  // a retry after a loss or a trip home
+  ASSERT_TRUE(h.WaitForPlay());
+  EXPECT_EQ(GuardPlacements(4), saved);
+  EXPECT_EQ(GuardPositions(), placed);
+}
+
+TEST(LevelBuild, LevelThirtyOneBuildsExactlyTheObjectsOfLevelTwenty) {
+  PlayHarness h;
+  h.StartLevel(20);
+  ASSERT_TRUE(h.WaitForPlay());
+  const auto twenty = LevelObjects(h);
+  const std::string stored = Prefs::GetString("Level_20");
+  h.StartLevel(31);
+  ASSERT_TRUE(h.WaitForPlay());
+  EXPECT_EQ(LevelObjects(h), twenty);
+  EXPECT_EQ(Prefs::GetString("Level_31"), LayoutReader::TrimEnd(stored));
+}
+
+TEST(LevelBuild, ALevelAboveThirtyWithoutItsStoredSourceFollowsTheChainToAShippedLayout) {
+  PlayHarness h;
+  h.StartLevel(20 + 11 * 3 + 4);  // level 57: its chain ends at level 24
+  ASSERT_TRUE(h.WaitForPlay());
+  const auto built = LevelObjects(h);
+  EXPECT_TRUE(Log::Contains("uses the shipped layout of level 24"));
+  EXPECT_FALSE(Prefs::GetString("Level_57").empty());
+  h.StartLevel(24);
+  ASSERT_TRUE(h.WaitForPlay());
+  EXPECT_EQ(LevelObjects(h), built);
+  EXPECT_GT(LevelGenerator::Instance->boundary_top, 0.f);
+}
+
+TEST(LevelBuild, BigLevelsHaveTheirGuardCounts) {
+  struct Case { int level; int low; int high; };
+  for (const Case c : {Case{55, 9, 10}, Case{66, 9, 10}, Case{125, 13, 14}}) {
+    PlayHarness h(static_cast<uint64_t>(c.level));
+    h.StartLevel(c.level);
+    ASSERT_TRUE(h.WaitForPlay(4000));
+    const int n = static_cast<int>(LevelGenerator::Instance->AiPlayers.size());
+    EXPECT_GE(n, c.low) << c.level;
+    EXPECT_LE(n, c.high) << c.level;
+  }
+}
+
+TEST(LevelBuild, AnUnreadableSavedGuardSetIsDrawnAnew) {
+  const std::vector<std::pair<std::string, std::string>> broken = {
+      {"Total_AiPlayer", "three"}, {"Total_AiPlayer", "3"}, {"Aiplayer_Transform_2", "1 2 3"}};
+  for (const auto& [key, value] : broken) {
+    PlayHarness h;
+    Prefs::SetString("Total_AiPlayer", "3 0");
+    for (int i = 1; i <= 3; ++i) Prefs::SetString("Aiplayer_Transform_" + std::to_string(i), "0 0 20 0 90 0");
+    Prefs::SetString(key, value);
+    h.StartLevel(7);
+    ASSERT_TRUE(h.WaitForPlay()) << key << "=" << value;
+    EXPECT_EQ(LevelGenerator::Instance->AiPlayers.size(), 3u);
+    EXPECT_EQ(Prefs::GetString("Total_AiPlayer"), "3 0");
+    EXPECT_TRUE(Log::Contains("cannot be read; a new one is drawn")) << key << "=" << value;
+  }
+}
+
+TEST(LayoutLines, TrailingSpaceAndCarriageReturnAreIgnoredAndBadNumbersSkipTheLine) {
+  const std::string text =
+      "header line naming Box_G 1 0 1 0 0 0\n"
+      "Box_G 1 0 2 0 90 0   \r\n"
+      "ground 0 0 5 0 0 0 10 1 20 99\n"
+      "Wall_4 1 zero 2 0 0 0\n"
+      "Pillar 3 0 4 0 0 0 7 7 7\n";
+  std::vector<LayoutEntry> entries;
+  for (const std::string& line : LayoutReader::ObjectLines(text))
+    if (auto e = LayoutReader::ParseLine(line, "test layout")) entries.push_back(*e);
+  ASSERT_EQ(entries.size(), 3u);
+  EXPECT_EQ(entries[0].name, "Box_G");
+  EXPECT_EQ(entries[0].euler.y, 90.f);
+  ASSERT_TRUE(entries[1].scale);
+  EXPECT_EQ(*entries[1].scale, Vec3(10, 1, 20));
+  EXPECT_EQ(entries[2].name, "Pillar");
+  EXPECT_FALSE(entries[2].scale) << "only ground lines read a scale";
+  EXPECT_TRUE(Log::Contains("Wall_4 1 zero"));
+}
+
+TEST(LevelBuild, TutorialLevelsPlaceGuardsOnTheirRoutesButStillSaveASet) {
+  PlayHarness h;
+  h.StartLevel(1);
+  ASSERT_TRUE(h.WaitForPlay());
+  const auto& guards = LevelGenerator::Instance->AiPlayers;
+  ASSERT_EQ(guards.size(), 2u);
+  EXPECT_NEAR(guards[0]->transform().position().x, -3.f, 0.3f);
+  EXPECT_NEAR(guards[0]->transform().position().z, 19.f, 0.3f);
+  EXPECT_EQ(Prefs::GetString("Total_AiPlayer"), "2 0");
+  EXPECT_FALSE(Prefs::GetString("Aiplayer_Transform_2").empty());
+}
+
+}  // namespace
+}  // namespace ss::test
