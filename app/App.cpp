@@ -1,6 +1,10 @@
 #include "app/App.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <iostream>
+
+#include "app/Autoplay.h"
 
 #include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
@@ -14,6 +18,9 @@ namespace {
 
 // Ten seconds of play at 50 fps: enough for a look at a level in a report or a screenshot.
 constexpr int kDefaultHeadlessFrames = 500;
+// The bot plays the shipped levels; an hour of game time is far more than it needs for them.
+constexpr int kAutoplayLastLevel = 30;
+constexpr int kAutoplayFrameLimit = 3600 * 50;
 
 void StoreCommandLinePrefs(const CommandLine& cl) {
   if (cl.level) Prefs::SetInt("CurrentLevel", *cl.level);
@@ -29,6 +36,12 @@ std::string StartScene(const CommandLine& cl) {
   if (!cl.scene.empty()) return cl.scene;
   const auto names = SceneManager::RegisteredNames();
   return names.empty() ? std::string() : names.front();
+}
+
+void RunAutoplay(Engine& engine, const CommandLine& cl) {
+  const int lastLevel = std::max(kAutoplayLastLevel, Prefs::GetInt("CurrentLevel", 1));
+  Autoplay bot(engine);
+  bot.Run(lastLevel, cl.frames > 0 ? cl.frames : kAutoplayFrameLimit, &std::cout);
 }
 
 }  // namespace
@@ -48,7 +61,9 @@ int RunApp(const CommandLine& cl) {
     std::fprintf(stderr, "shadowstep: no scene named \"%s\"\n", scene.c_str());
     return 2;
   }
-  if (cl.engine.mode == RunMode::Windowed)
+  if (cl.autoplay)
+    RunAutoplay(engine, cl);
+  else if (cl.engine.mode == RunMode::Windowed)
     engine.RunWindowed(cl.frames);
   else
     engine.StepFrames(cl.frames > 0 ? cl.frames : kDefaultHeadlessFrames);

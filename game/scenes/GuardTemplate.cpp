@@ -5,6 +5,12 @@
 #include "engine/nav/NavMeshAgent.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Layers.h"
+#include "engine/render/ParticleSystem.h"
+#include "game/guards/AIRayCast.h"
+#include "game/guards/AiPlayerController.h"
+#include "game/guards/BulletFireController.h"
+#include "game/guards/FieldOfView.h"
+#include "game/scenes/BulletTemplate.h"
 #include "game/scenes/Figure.h"
 #include "game/scenes/SceneKit.h"
 #include "game/tutorial/AiPlayer_Tutorial.h"
@@ -17,8 +23,9 @@ constexpr float kPatrolSpeed = 1.5f, kPatrolAngular = 100.f, kPatrolAcceleration
 // Below the 1-unit arrival test of a patrol point and the 0.3 of a pursuit target.
 constexpr float kStoppingDistance = 0.2f;
 constexpr float kBodyRadius = 0.4f, kBodyHeight = 1.8f;
-// How far a guard notices the player; the vision cone shows the same reach.
-constexpr float kDetectionRadius = 9.f;
+// One ray every 5 degrees: 23 rays for the 110-degree cone, smooth enough on a phone screen.
+constexpr float kMeshResolution = 0.2f;
+constexpr Vec4 kConeColor{1.f, 0.82f, 0.3f, 0.35f};
 
 FigureLook GuardLook() {
   FigureLook l;
@@ -30,10 +37,44 @@ FigureLook GuardLook() {
   return l;
 }
 
-void Sensor(GameObject& root, const char* name, float yaw) {
+void Sensor(GameObject& root, const char* name, float yaw, Direction direction) {
   GameObject& s = root.scene().CreateObject(name, &root);
   s.transform().SetLocalPosition({0.f, 0.8f, 0.3f});
   s.transform().SetLocalRotation(Euler(0.f, yaw, 0.f));
+  s.AddComponent<AIRayCast>().direction = direction;
+}
+
+// A short bright spray along the muzzle's facing.
+void MuzzleFlash(ParticleSystem& p) {
+  p.count = 8;
+  p.speedMin = 2.f;
+  p.speedMax = 5.f;
+  p.coneDegrees = 20.f;
+  p.lifetime = 0.08f;
+  p.size = 0.12f;
+  p.gravity = 0.f;
+  p.drag = 0.f;
+  p.colorStart = {1.f, 0.95f, 0.6f, 1.f};
+  p.colorEnd = {1.f, 0.5f, 0.1f, 0.f};
+  p.blend = ParticleBlend::Additive;
+}
+
+void ViewCone(GameObject& root) {
+  GameObject& cone = root.scene().CreateObject("ViewCone", &root);
+  cone.transform().SetLocalPosition({0.f, 0.03f, 0.f});
+  MeshFilter& filter = cone.AddComponent<MeshFilter>();
+  MeshRenderer& renderer = cone.AddComponent<MeshRenderer>();
+  renderer.queue = RenderQueue::FloorDecal;
+  renderer.material.color = kConeColor;
+  renderer.material.transparent = true;
+  renderer.material.unlit = true;
+  renderer.material.castsShadows = false;
+  FieldOfView& view = cone.AddComponent<FieldOfView>();
+  view.viewRadius = GuardSight::kConeRadius;
+  view.viewAngle = GuardSight::kConeAngle;
+  view.meshResolution = kMeshResolution;
+  view.obstacleMask = kDefaultRaycastMask;
+  view.viewMeshFilter = Ref<MeshFilter>(filter);
 }
 
 }  // namespace
@@ -41,7 +82,7 @@ void Sensor(GameObject& root, const char* name, float yaw) {
 std::shared_ptr<const Template> MakeGuardTemplate() {
   auto t = std::make_shared<Template>();
   t->name = "AiPlayer";
-  t->build = [](GameObject& root) {
+  t->build = [bullet = MakeBulletTemplate()](GameObject& root) {
     root.SetTag("Aiplayer");
     root.SetReported(true);
     NavMeshAgent& agent = root.AddComponent<NavMeshAgent>();
@@ -51,18 +92,25 @@ std::shared_ptr<const Template> MakeGuardTemplate() {
     agent.SetStoppingDistance(kStoppingDistance);
     agent.SetRadius(kBodyRadius);
     root.AddComponent<Collider>(ColliderShape::Capsule(kBodyRadius, kBodyHeight, {0.f, kBodyHeight / 2.f, 0.f}), true);
-    Collider& detection = root.AddComponent<Collider>(ColliderShape::Sphere(kDetectionRadius, {0.f, 1.f, 0.f}), true);
+    Collider& detection = root.AddComponent<Collider>(ColliderShape::Sphere(GuardSight::kRadius, {0.f, 1.f, GuardSight::kAhead}), true);
     detection.SetTag("Untagged");
     detection.SetLayer(kIgnoreRaycastLayer);
+    root.AddComponent<AiPlayerController>();
+    BulletFireController& gun = root.AddComponent<BulletFireController>();
+    gun.SetEnabled(false);
     root.AddComponent<AiPlayer_Tutorial>().SetEnabled(false);
 
     GameObject& body = BuildFigure(root, GuardLook());
     GameObject& muzzle = root.scene().CreateObject("FirePosition", &body);
     muzzle.transform().SetLocalPosition({0.2f, 1.1f, 0.75f});
-    Sensor(root, "SensorRight", 45.f);
-    Sensor(root, "SensorLeft", -45.f);
-    GameObject& cone = root.scene().CreateObject("ViewCone", &root);
-    cone.transform().SetLocalPosition({0.f, 0.03f, 0.f});
+    ParticleSystem& flash = muzzle.AddComponent<ParticleSystem>();
+    MuzzleFlash(flash);
+    gun.Bullet_Prefab = bullet;
+    gun.FirePosition = Ref<GameObject>(muzzle);
+    gun.FireParticle = Ref<ParticleSystem>(flash);
+    Sensor(root, "SensorRight", 45.f, Direction::right);
+    Sensor(root, "SensorLeft", -45.f, Direction::left);
+    ViewCone(root);
   };
   return t;
 }

@@ -6,6 +6,7 @@
 #include "engine/render/Light.h"
 #include "engine/ui/EventSystem.h"
 #include "game/flow/GameController.h"
+#include "game/guards/AiPlayer_Upgration.h"
 #include "game/level/LevelGenerator.h"
 #include "game/scenes/GameScenes.h"
 #include "game/scenes/GuardTemplate.h"
@@ -80,7 +81,8 @@ void BuildGenerator(Scene& scene, GameObject& cover) {
   g.Box_G = pieces.Box_G;
   g.Box_Y = pieces.Box_Y;
   g.Others = pieces.Others;
-  for (const Skin& skin : Skins()) g.Players.emplace_back(BuildPlayerObject(scene, skin));
+  GameObject& aim = BuildTargetAim(scene);
+  for (const Skin& skin : Skins()) g.Players.emplace_back(BuildPlayerObject(scene, skin, aim));
 }
 
 }  // namespace
@@ -90,6 +92,7 @@ void BuildPlayScene(Scene& scene) {
   BuildLight(scene);
   GameObject& rig = BuildCameraRig(scene);
   AddSoundManager(scene.CreateObject("SoundManager"));
+  scene.CreateObject("AiPlayer_Upgration").AddComponent<AiPlayer_Upgration>();
   GameObject& controllerObject = scene.CreateObject("GameController");
   GameController& controller = controllerObject.AddComponent<GameController>();
   controller.MainCamera = Ref<GameObject>(rig);

@@ -35,6 +35,8 @@ void AiPlayer_Tutorial::SetAiPlayer_Animation(const std::string& animation) {
 }
 
 void AiPlayer_Tutorial::Destroy_AiPlayer() {
+  // Dies once: a second touch within its last second must not schedule a second removal.
+  if (dying_) return;
   dying_ = true;
   if (AiPlayer_NavMeshAgent) AiPlayer_NavMeshAgent->Stop();
   const size_t n = gameObject().childCount();

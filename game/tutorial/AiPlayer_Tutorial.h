@@ -17,7 +17,8 @@ class AiPlayer_Tutorial : public Component {
   Ref<Animator> AiPlayer_Animator;
   bool _walk = false;                    // the route has been started
 
-  /// The tutorial player touched this guard: it stops, hides its last child, plays "die" and goes 1 s later.
+  /// The tutorial player touched this guard: it stops, hides its last child, plays "die" and goes 1 s later;
+  /// a dying guard ignores it.
   void Destroy_AiPlayer();
   /// Removes the guard from the generator's list and destroys it.
   void Destroy_AiPlayer_1();

@@ -1,0 +1,273 @@
+#include "app/Autoplay.h"
+
+#include <algorithm>
+#include <cmath>
+#include <iomanip>
+#include <limits>
+#include <optional>
+#include <ostream>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Input.h"
+#include "engine/core/Scene.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/Time.h"
+#include "engine/nav/NavSystem.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Physics.h"
+#include "engine/render/Camera.h"
+#include "engine/runtime/Engine.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/UiRect.h"
+#include "game/flow/GameController.h"
+#include "game/guards/AiPlayerController.h"
+#include "game/level/LevelGenerator.h"
+#include "game/scenes/GuardTemplate.h"
+
+namespace ss {
+namespace {
+
+// Kept between the bot and a guard's detection volume: the guard may turn while the bot walks.
+constexpr float kSightMargin = 1.f;
+// Closer than this the bot rushes a guard that sees it instead of hiding.
+constexpr float kRushDistance = 6.f;
+// From this close a strike is quicker than the guard's aim.
+constexpr float kStrikeDistance = 3.5f;
+// Frames between taps: a person does not tap every frame.
+constexpr int kTapInterval = 6;
+// After waiting this long for a safe target the bot goes for the nearest one anyway.
+constexpr int kPatienceFrames = 250;
+
+AiPlayerController* Guard(GameObject* g) { return g ? g->GetComponent<AiPlayerController>() : nullptr; }
+
+bool Alive(GameObject* g) {
+  AiPlayerController* c = Guard(g);
+  return g && g->activeInHierarchy() && !g->destroyed() && (!c || !c->_isDie);
+}
+
+bool FadedIn(GameObject* panel) {
+  if (!panel || !panel->activeInHierarchy()) return false;
+  const CanvasGroup* group = panel->GetComponent<CanvasGroup>();
+  return !group || group->alpha() >= 1.f;
+}
+
+Vec3 Flat(Vec3 p) { return {p.x, 0.f, p.z}; }
+
+}  // namespace
+
+std::vector<Autoplay::LevelResult> Autoplay::Run(int lastLevel, int maxFrames, std::ostream* out) {
+  lastLevel_ = lastLevel;
+  out_ = out;
+  for (int frame = 0; frame < maxFrames && !done_ && !engine_.quitRequested(); ++frame) {
+    Think();
+    engine_.StepFrame();
+  }
+  return results_;
+}
+
+void Autoplay::Think() {
+  if (cooldown_ > 0) {
+    --cooldown_;
+    return;
+  }
+  Scene* scene = SceneManager::ActiveOrNull();
+  if (!scene) return;
+  if (scene->name() == "HomeScene") {
+    if (GameObject* play = scene->Find("PlayButton")) TapUi(*play);
+    cooldown_ = 30;
+  } else if (scene->name() == "PlayScene") {
+    OnPlayScene();
+  }
+}
+
+void Autoplay::OnPlayScene() {
+  GameController* gc = GameController::Instance.get();
+  LevelGenerator* lg = LevelGenerator::Instance.get();
+  if (!gc || !lg || !gc->_gameStart) return;
+  if (!inLevel_) {
+    inLevel_ = true;
+    current_ = {lg->curentLevel, static_cast<int>(lg->AiPlayers.size()), false, 1, 0.0};
+    levelStart_ = Time::time();
+    target_ = nullptr;
+  }
+  if (PressPanelButtons()) return;
+  if (gc->_gameOver || !lg->Player || !lg->Player->activeInHierarchy()) return;
+  if (gc->TutorialPanel && gc->TutorialPanel->activeInHierarchy()) {
+    for (const Ref<GameObject>& g : lg->AiPlayers)
+      if (Alive(g.get())) {
+        TapWorld(g->transform().position() + Vec3(0.f, 1.f, 0.f));
+        break;
+      }
+    return;
+  }
+  Fight();
+}
+
+bool Autoplay::PressPanelButtons() {
+  GameController& gc = *GameController::Instance;
+  if (FadedIn(gc.RatePanel.get())) {
+    TapUi(gc.RatePanel->child(4));
+    cooldown_ = 30;
+    return true;
+  }
+  if (FadedIn(gc.GameCompletePanel.get())) {
+    FinishLevel(true);
+    if (!done_) TapUi(gc.GameCompletePanel->child(4));
+    cooldown_ = 60;
+    return true;
+  }
+  if (FadedIn(gc.GameFailPanel.get())) {
+    ++current_.attempts;
+    TapUi(gc.GameFailPanel->child(2));
+    target_ = nullptr;
+    cooldown_ = 30;  // the tap lands in the next frame; the panel is still up until then
+    return true;
+  }
+  return false;
+}
+
+bool Autoplay::Sees(const GameObject& guard, const Vec3& point) const {
+  const Vec3 from{guard.transform().position().x, 1.f, guard.transform().position().z};
+  const Vec3 to{point.x, 1.f, point.z};
+  const Vec3 centre = from + GuardSight::kAhead * Normalized(Flat(guard.transform().forward()));
+  if (Distance(centre, to) > GuardSight::kRadius + kSightMargin) return false;
+  const float d = Distance(from, to);
+  if (d < 1e-3f) return true;
+  const auto hit = Physics::Raycast(from, (to - from) / d, d);
+  return !hit || !hit->collider->CompareTag("wall");
+}
+
+bool Autoplay::Exposed(const Vec3& point, const GameObject* except) const {
+  for (const Ref<GameObject>& g : LevelGenerator::Instance->AiPlayers)
+    if (g.get() != except && Alive(g.get()) && Sees(*g, point)) return true;
+  return false;
+}
+
+std::optional<Vec3> Autoplay::CoverFrom(const Vec3& me) const {
+  const NavMesh& mesh = NavSystem::Mesh();
+  std::optional<Vec3> best;
+  float bestDistance = std::numeric_limits<float>::max();
+  for (float r : {2.5f, 4.f, 6.f, 8.f})
+    for (int k = 0; k < 16; ++k) {
+      const Vec3 probe = me + r * DirectionOfHeading(22.5f * k);
+      const auto onMesh = mesh.NearestPoint(probe, {0.5f, 2.f, 0.5f});
+      if (!onMesh || Exposed(*onMesh, nullptr)) continue;
+      const float d = Distance(me, *onMesh);
+      if (d < bestDistance) {
+        bestDistance = d;
+        best = Flat(*onMesh);
+      }
+    }
+  return best;
+}
+
+GameObject* Autoplay::ChooseTarget(const Vec3& me) {
+  GameObject* best = nullptr;
+  float bestScore = std::numeric_limits<float>::max();
+  for (const Ref<GameObject>& g : LevelGenerator::Instance->AiPlayers) {
+    if (!Alive(g.get())) continue;
+    // A guard is worth going for when no other guard watches the place where it stands.
+    const bool covered = !Exposed(g->transform().position(), g.get());
+    const float score = Distance(Flat(me), Flat(g->transform().position())) + (covered ? 0.f : 40.f);
+    if (score < bestScore) {
+      bestScore = score;
+      best = g.get();
+    }
+  }
+  return best;
+}
+
+void Autoplay::Fight() {
+  const Vec3 me = LevelGenerator::Instance->Player->transform().position();
+  cooldown_ = kTapInterval;
+  // Somebody sees the bot: rush a near one, hide from a far one.
+  GameObject* threat = nullptr;
+  float threatDistance = std::numeric_limits<float>::max();
+  for (const Ref<GameObject>& g : LevelGenerator::Instance->AiPlayers) {
+    if (!Alive(g.get()) || !Sees(*g, me)) continue;
+    const float d = Distance(Flat(me), Flat(g->transform().position()));
+    if (d < threatDistance) {
+      threatDistance = d;
+      threat = g.get();
+    }
+  }
+  if (threat && threatDistance > kRushDistance) {
+    if (const auto cover = CoverFrom(me)) TapWorld(*cover);
+    target_ = nullptr;
+    return;
+  }
+  GameObject* target = threat ? threat : ChooseTarget(me);
+  if (!target) return;
+  const Vec3 at = target->transform().position();
+  if (!threat && Distance(Flat(me), Flat(at)) > kStrikeDistance) {
+    // Creep up to a spot the target cannot see, then strike from there.
+    if (const auto spot = ApproachPoint(*target, me)) {
+      if (Distance(Flat(me), *spot) > 0.8f) {
+        TapWorld(*spot);
+        target_ = nullptr;
+        return;
+      }
+    } else if (!FacingAway(*target, me) && waited_ < kPatienceFrames) {
+      ++waited_;
+      return;
+    }
+  }
+  waited_ = 0;
+  if (target_.get() != target || Time::frameCount() % 25 == 0) TapWorld(at + Vec3(0.f, 1.f, 0.f));
+  target_ = target;
+}
+
+std::optional<Vec3> Autoplay::ApproachPoint(const GameObject& target, const Vec3& me) const {
+  const NavMesh& mesh = NavSystem::Mesh();
+  const Vec3 at = target.transform().position();
+  std::optional<Vec3> best;
+  float bestDistance = std::numeric_limits<float>::max();
+  for (float r : {2.f, 3.f, 4.f})
+    for (int k = 0; k < 16; ++k) {
+      const auto spot = mesh.NearestPoint(at + r * DirectionOfHeading(22.5f * k), {0.4f, 2.f, 0.4f});
+      if (!spot || Sees(target, *spot) || Exposed(*spot, &target)) continue;
+      const float d = Distance(Flat(me), Flat(*spot));
+      if (d < bestDistance) {
+        bestDistance = d;
+        best = Flat(*spot);
+      }
+    }
+  return best;
+}
+
+bool Autoplay::FacingAway(const GameObject& guard, const Vec3& me) const {
+  const Vec3 toMe = Normalized(Flat(me) - Flat(guard.transform().position()));
+  return glm::dot(Flat(guard.transform().forward()), toMe) < -0.3f;
+}
+
+void Autoplay::TapWorld(const Vec3& world) {
+  const Camera* cam = Camera::Main();
+  if (!cam) return;
+  const Vec3 p = cam->WorldToScreenPoint(world);
+  const Vec2 screen = Input::screenSize();
+  // A target off screen is approached by tapping towards it; a point under a button moves down off it.
+  Vec2 tap{std::clamp(p.x, 20.f, screen.x - 20.f), std::clamp(p.y, 20.f, screen.y - 20.f)};
+  const EventSystem* events = EventSystem::Current();
+  for (int tries = 0; events && events->RaycastAt(tap) && tries < 20; ++tries) tap.y -= screen.y * 0.03f;
+  engine_.Tap(tap);
+}
+
+void Autoplay::TapUi(GameObject& button) {
+  if (const UiRect* rect = button.GetComponent<UiRect>()) engine_.Tap(rect->ScreenRect().center());
+}
+
+void Autoplay::FinishLevel(bool won) {
+  if (!inLevel_) return;
+  inLevel_ = false;
+  current_.won = won;
+  current_.gameSeconds = Time::time() - levelStart_;
+  results_.push_back(current_);
+  if (out_)
+    *out_ << "level " << current_.level << ": " << current_.guards << " guards, " << (won ? "won" : "lost") << ", "
+          << current_.attempts << (current_.attempts == 1 ? " attempt, " : " attempts, ") << std::fixed
+          << std::setprecision(1) << current_.gameSeconds << " s" << std::endl;
+  if (current_.level >= lastLevel_) done_ = true;
+}
+
+}  // namespace ss

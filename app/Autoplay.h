@@ -1,0 +1,64 @@
+#pragma once
+#include <iosfwd>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/core/Math.h"
+#include "engine/core/Ref.h"
+
+namespace ss {
+
+class Engine;
+class GameObject;
+
+/// The autoplay bot: plays as a person would, only by tapping screen points. It presses the home
+/// screen's play button, picks a guard it can reach without walking into another guard's sight,
+/// waits behind cover while a guard watches its way, and taps to attack; after a loss it continues;
+/// after a win it goes on to the next level.
+class Autoplay {
+ public:
+  /// The outcome of one level.
+  struct LevelResult {
+    int level = 0;
+    int guards = 0;
+    bool won = false;
+    int attempts = 1;        // 1 + the continues used
+    double gameSeconds = 0;  // from the start of play to the win
+  };
+
+  /// A bot driving `engine`, which must have a scene loaded.
+  explicit Autoplay(Engine& engine) : engine_(engine) {}
+  /// Plays until level `lastLevel` is won or `maxFrames` frames have run; prints one line per level to
+  /// `out` when given; returns the results in order.
+  std::vector<LevelResult> Run(int lastLevel, int maxFrames, std::ostream* out);
+
+ private:
+  void Think();
+  void OnPlayScene();
+  bool PressPanelButtons();
+  void Fight();
+  GameObject* ChooseTarget(const Vec3& me);
+  bool Exposed(const Vec3& point, const GameObject* except) const;
+  bool Sees(const GameObject& guard, const Vec3& point) const;
+  std::optional<Vec3> CoverFrom(const Vec3& me) const;
+  std::optional<Vec3> ApproachPoint(const GameObject& target, const Vec3& me) const;
+  bool FacingAway(const GameObject& guard, const Vec3& me) const;
+  void TapWorld(const Vec3& world);
+  void TapUi(GameObject& button);
+  void FinishLevel(bool won);
+
+  Engine& engine_;
+  std::vector<LevelResult> results_;
+  LevelResult current_;
+  bool inLevel_ = false;
+  double levelStart_ = 0.0;
+  int cooldown_ = 0;
+  int waited_ = 0;
+  Ref<GameObject> target_;
+  std::ostream* out_ = nullptr;
+  int lastLevel_ = 30;
+  bool done_ = false;
+};
+
+}  // namespace ss

@@ -1,0 +1,73 @@
+#include "game/guards/FieldOfView.h"
+
+#include <cmath>
+#include <vector>
+
+#include "engine/core/Log.h"
+#include "engine/core/Scene.h"
+#include "engine/physics/Physics.h"
+
+namespace ss {
+namespace {
+
+Vec3 OnFloorPlane(Vec3 p) { return {p.x, 0.f, p.z}; }
+
+}  // namespace
+
+void FieldOfView::Start() {
+  viewMesh = std::make_shared<Mesh>("View Mesh");
+  if (!viewMeshFilter) viewMeshFilter = Ref<MeshFilter>(gameObject().GetComponent<MeshFilter>());
+  if (viewMeshFilter) viewMeshFilter->mesh = viewMesh;
+  camera = Ref<GameObject>(gameObject().scene().Find("MainCamera"));
+}
+
+void FieldOfView::LateUpdate() {
+  const GameObject* guard = gameObject().parent();
+  po1 = OnFloorPlane((guard ? guard->transform() : transform()).position());
+  if (!camera) return;
+  po2 = OnFloorPlane(camera->transform().position());
+  if (Distance(po2, po1) < kRedrawDistance) DrawFieldOfView();
+}
+
+void FieldOfView::DrawFieldOfView() {
+  // nearbyint rounds half to even under the default rounding mode: 2.5 gives 2, 3.5 gives 4.
+  int n = static_cast<int>(std::nearbyint(viewAngle * meshResolution));
+  if (n < 1) {
+    static bool warned = false;
+    if (!warned) Log::Warn("FieldOfView on \"" + gameObject().name() + "\": viewAngle x meshResolution rounds to " +
+                           std::to_string(n) + "; raise meshResolution so that the cone has at least one ray step");
+    warned = true;
+    n = 1;
+  }
+  const float step = viewAngle / static_cast<float>(n);
+  const float h = transform().heading();
+  std::vector<Vec3> vertices;
+  vertices.reserve(static_cast<size_t>(n) + 2);
+  vertices.emplace_back(0.f);
+  for (int i = 0; i <= n; ++i)
+    vertices.push_back(transform().InverseTransformPoint(ViewCast(h - viewAngle / 2.f + step * i).point));
+  std::vector<uint32_t> triangles;
+  triangles.reserve(3 * static_cast<size_t>(n));
+  for (uint32_t j = 0; j < static_cast<uint32_t>(n); ++j) triangles.insert(triangles.end(), {0u, j + 1, j + 2});
+  if (!viewMesh) return;
+  viewMesh->Clear();
+  viewMesh->SetVertices(std::move(vertices));
+  viewMesh->SetTriangles(std::move(triangles));
+  viewMesh->RecalculateNormals();
+}
+
+FieldOfView::ViewCastInfo FieldOfView::ViewCast(float globalAngle) {
+  const Vec3 dir = DirFromAngle(globalAngle, true);
+  const Vec3 origin = transform().position();
+  if (const auto hit = Physics::Raycast(origin, dir, viewRadius, obstacleMask))
+    return {true, hit->point, hit->distance, globalAngle};
+  return {false, origin + dir * viewRadius, viewRadius, globalAngle};
+}
+
+Vec3 FieldOfView::DirFromAngle(float angleInDegrees, bool angleIsGlobal) {
+  if (!angleIsGlobal) angleInDegrees += transform().heading();
+  const float a = angleInDegrees * 0.017453292f;
+  return {std::sin(a), 0.f, std::cos(a)};
+}
+
+}  // namespace ss

@@ -1,0 +1,36 @@
+#include "game/scenes/BulletTemplate.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Layers.h"
+#include "game/guards/BulletScript.h"
+#include "game/scenes/SceneKit.h"
+
+namespace ss {
+namespace {
+
+// At 0.6 units a frame a bullet must still overlap a 0.5-thick wall in some frame: 0.5 + 2 r >= 0.6.
+constexpr float kRadius = 0.1f;
+constexpr Vec3 kTracerSize{0.05f, 0.05f, 0.55f};
+constexpr Vec4 kTracerColor{1.f, 0.93f, 0.55f, 1.f};
+
+}  // namespace
+
+std::shared_ptr<const Template> MakeBulletTemplate() {
+  auto t = std::make_shared<Template>();
+  t->name = "Bullet";
+  t->build = [](GameObject& root) {
+    root.SetTag("bullet");
+    root.SetLayer(kIgnoreRaycastLayer);
+    root.AddComponent<Collider>(ColliderShape::Sphere(kRadius), true);
+    root.AddComponent<BulletScript>();
+    SurfaceMaterial m = kit::Plain(kTracerColor);
+    m.unlit = true;
+    m.castsShadows = false;
+    // The tracer trails behind the bullet's point, like a streak of its last frame of flight.
+    kit::Visual(root, "Tracer", kit::UnitBox(), {0.f, 0.f, -kTracerSize.z / 2.f}, kTracerSize, m);
+  };
+  return t;
+}
+
+}  // namespace ss
