@@ -264,9 +264,9 @@ void Autoplay::FinishLevel(bool won) {
   current_.gameSeconds = Time::time() - levelStart_;
   results_.push_back(current_);
   if (out_)
-    *out_ << "level " << current_.level << ": " << current_.guards << " guards, " << (won ? "won" : "lost") << ", "
-          << current_.attempts << (current_.attempts == 1 ? " attempt, " : " attempts, ") << std::fixed
-          << std::setprecision(1) << current_.gameSeconds << " s" << std::endl;
+    *out_ << "level " << current_.level << ": " << current_.guards << " guards, " << (won ? "won" : "lost")
+          << ", " << current_.attempts << (current_.attempts == 1 ? " attempt, " : " attempts, ")
+          << std::fixed << std::setprecision(1) << current_.gameSeconds << " s" << std::endl;
   if (current_.level >= lastLevel_) done_ = true;
 }
 

@@ -12,10 +12,10 @@ namespace ss {
 /// The parsed command line of the shadowstep executable.
 struct CommandLine {
   EngineOptions engine;
-  std::string scene;                                   // empty: the first registered scene
-  std::optional<int> level;                            // stored under "CurrentLevel" before the first scene
+  std::string scene;         // empty: the first registered scene
+  std::optional<int> level;  // stored under "CurrentLevel" before the first scene
   std::vector<std::pair<std::string, std::variant<int, std::string>>> prefs;  // --pref KEY=VALUE, in order
-  int frames = 0;                                      // 0: until the window closes or autoplay ends
+  int frames = 0;  // 0: until the window closes or autoplay ends
   bool autoplay = false;
   bool help = false;
   std::string screenshot;

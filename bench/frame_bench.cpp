@@ -4,8 +4,8 @@
 
 #include "engine/core/Random.h"
 #include "engine/core/Scene.h"
-#include "engine/core/Time.h"
 #include "engine/core/SceneManager.h"
+#include "engine/core/Time.h"
 #include "engine/nav/NavMeshAgent.h"
 #include "engine/nav/NavMeshSurface.h"
 #include "engine/physics/Collider.h"
@@ -29,7 +29,8 @@ class RayCaster : public Component {
   void Update() override {
     for (int i = 0; i < 2000; ++i) {
       const float a = i * 0.0031415f;
-      if (Physics::Raycast({Random::Range(-19.f, 19.f), 1.f, Random::Range(-39.f, 39.f)}, {std::sin(a), 0.f, std::cos(a)}))
+      if (Physics::Raycast({Random::Range(-19.f, 19.f), 1.f, Random::Range(-39.f, 39.f)},
+                           {std::sin(a), 0.f, std::cos(a)}))
         ++hits;
     }
   }
@@ -69,7 +70,11 @@ void BM_HeadlessFrame(benchmark::State& state) {
   engine.StepFrames(5);
   for (auto _ : state) engine.StepFrame();
 }
-BENCHMARK(BM_HeadlessFrame)->Unit(benchmark::kMillisecond)->Iterations(200)->Repetitions(7)->ReportAggregatesOnly(true);
+BENCHMARK(BM_HeadlessFrame)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(200)
+    ->Repetitions(7)
+    ->ReportAggregatesOnly(true);
 
 }  // namespace
 }  // namespace ss

@@ -31,7 +31,7 @@ namespace {
 
 constexpr int kLevel = 125;
 constexpr int kGuards = 14;
-constexpr int kShooters = 4;    // guards placed around the target, in its sight
+constexpr int kShooters = 4;  // guards placed around the target, in its sight
 constexpr int kWarmFrames = 150;
 
 struct Ray {
@@ -88,8 +88,8 @@ Level& TheLevel() {
     l.engine->LoadScene("PlayScene");
     if (!WaitForPlay(*l.engine)) std::abort();
     const ss::LevelGenerator& g = *ss::LevelGenerator::Instance;
-    const ss::Vec3 spot = OpenSpot(g, 4.f).value_or(ss::Vec3((g.boundary_left + g.boundary_right) / 2.f, 0.f,
-                                                             (g.boundary_down + g.boundary_top) / 2.f));
+    const ss::Vec3 spot = OpenSpot(g, 4.f).value_or(
+        ss::Vec3((g.boundary_left + g.boundary_right) / 2.f, 0.f, (g.boundary_down + g.boundary_top) / 2.f));
     ss::Prefs::SetString("Total_AiPlayer", "9 5");
     for (int i = 0; i < kGuards; ++i) {
       ss::Vec3 p;
@@ -112,17 +112,22 @@ Level& TheLevel() {
     l.target->AddComponent<ss::Collider>(ss::ColliderShape::Capsule(0.45f, 1.8f, {0.f, 0.9f, 0.f}), true);
     // The camera rig stands over the arena's middle, so every cone is within its 45 units.
     if (ss::GameObject* rig = scene.Find("MainCamera"))
-      rig->transform().SetPosition({(g.boundary_left + g.boundary_right) / 2.f, 0.f, (g.boundary_down + g.boundary_top) / 2.f});
-    for (ss::AiPlayerController* c : scene.FindObjectsOfType<ss::AiPlayerController>()) c->Player = ss::Ref<ss::GameObject>(*l.target);
+      rig->transform().SetPosition(
+          {(g.boundary_left + g.boundary_right) / 2.f, 0.f, (g.boundary_down + g.boundary_top) / 2.f});
+    for (ss::AiPlayerController* c : scene.FindObjectsOfType<ss::AiPlayerController>())
+      c->Player = ss::Ref<ss::GameObject>(*l.target);
     l.engine->StepFrames(kWarmFrames);
-    for (ss::FieldOfView* f : scene.FindObjectsOfType<ss::FieldOfView>()) l.conesDrawn += ss::Distance(f->po1, f->po2) < 45.f;
-    for (ss::AiPlayerController* c : scene.FindObjectsOfType<ss::AiPlayerController>()) l.firing += c->_isFiring;
+    for (ss::FieldOfView* f : scene.FindObjectsOfType<ss::FieldOfView>())
+      l.conesDrawn += ss::Distance(f->po1, f->po2) < 45.f;
+    for (ss::AiPlayerController* c : scene.FindObjectsOfType<ss::AiPlayerController>())
+      l.firing += c->_isFiring;
     return l;
   }();
   return level;
 }
 
-// The rays the last frame cast: two sensors and a cone per guard, and a sight ray per watching or firing guard.
+// The rays the last frame cast: two sensors and a cone per guard, and a sight ray per watching or firing
+// guard.
 std::vector<Ray> FrameRays(const Level& l) {
   ss::Scene& scene = ss::SceneManager::Active();
   std::vector<Ray> rays;
@@ -132,13 +137,15 @@ std::vector<Ray> FrameRays(const Level& l) {
     const int n = static_cast<int>(std::nearbyint(f->viewAngle * f->meshResolution));
     const float h = f->transform().heading(), step = f->viewAngle / n;
     for (int i = 0; i <= n; ++i)
-      rays.push_back({f->transform().position(), f->DirFromAngle(h - f->viewAngle / 2.f + step * i, true), f->viewRadius});
+      rays.push_back({f->transform().position(), f->DirFromAngle(h - f->viewAngle / 2.f + step * i, true),
+                      f->viewRadius});
   }
   const ss::Vec3 t = l.target->transform().position();
   for (ss::AiPlayerController* c : scene.FindObjectsOfType<ss::AiPlayerController>()) {
     if (!c->_isFiring && c->RunningSequences("Check_For_Firing") == 0) continue;
     const ss::Vec3 p = c->transform().position();
-    rays.push_back({{p.x, 1.f, p.z}, ss::Normalized({t.x - p.x, 0.f, t.z - p.z}), ss::PhysicsWorld::kMaxRayLength});
+    rays.push_back(
+        {{p.x, 1.f, p.z}, ss::Normalized({t.x - p.x, 0.f, t.z - p.z}), ss::PhysicsWorld::kMaxRayLength});
   }
   return rays;
 }

@@ -33,7 +33,8 @@ void BM_MeshRebuild(benchmark::State& state, int level) {
 
 int RegisterAll() {
   for (int level = 1; level <= 30; ++level)
-    benchmark::RegisterBenchmark(("BM_MeshRebuild/level:" + std::to_string(level)).c_str(), BM_MeshRebuild, level)
+    benchmark::RegisterBenchmark(("BM_MeshRebuild/level:" + std::to_string(level)).c_str(), BM_MeshRebuild,
+                                 level)
         ->Unit(benchmark::kMillisecond)
         ->Iterations(10)
         ->Repetitions(5)

@@ -9,7 +9,7 @@ namespace ss {
 namespace {
 
 constexpr std::array<std::string_view, kFigureJointCount> kJointNames = {"Hips", "Torso", "Head", "ArmL",
-                                                                        "ArmR", "LegL", "LegR"};
+                                                                         "ArmR", "LegL",  "LegR"};
 
 GameObject* FindDescendant(GameObject& root, std::string_view name) {
   for (Transform* child : root.transform().children()) {

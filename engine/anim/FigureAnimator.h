@@ -16,13 +16,14 @@ struct FigureAnimatorSettings {
   std::string shootBool = "shoot";   ///< bool that selects aiming and firing
   std::string dieBool = "die";       ///< bool that selects dying
   std::string speedFloat = "speed";  ///< float, units/s: stride scale; state if no bool is set
-  float speedFloatScale = 1.f;  ///< multiplies the float into units/s (e.g. the frame rate for a per-frame distance)
-  float moveSpeed = 0.05f;           ///< units/s: with no bool set, a speed above this walks
-  float runSpeed = 2.5f;             ///< units/s: with no bool set, a speed at or above this runs
-  float walkDefaultSpeed = 1.5f;     ///< units/s assumed for "walk" while the speed float is 0
-  float runDefaultSpeed = 4.f;       ///< units/s assumed for "run" while the speed float is 0
-  float blendSeconds = 0.15f;        ///< cross-fade time on a state change [limit: >= 0]
-  GaitSettings gait;                 ///< the motions themselves
+  float speedFloatScale =
+      1.f;  ///< multiplies the float into units/s (e.g. the frame rate for a per-frame distance)
+  float moveSpeed = 0.05f;        ///< units/s: with no bool set, a speed above this walks
+  float runSpeed = 2.5f;          ///< units/s: with no bool set, a speed at or above this runs
+  float walkDefaultSpeed = 1.5f;  ///< units/s assumed for "walk" while the speed float is 0
+  float runDefaultSpeed = 4.f;    ///< units/s assumed for "run" while the speed float is 0
+  float blendSeconds = 0.15f;     ///< cross-fade time on a state change [limit: >= 0]
+  GaitSettings gait;              ///< the motions themselves
 };
 
 /// Drives one figure's pose from animator parameters: picks the state, advances the stride and

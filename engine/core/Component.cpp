@@ -43,7 +43,9 @@ void Component::Invoke(const std::string& name, double delaySeconds, std::functi
   owner_->scene().sequences().Invoke(*this, name, delaySeconds < 0 ? 0 : delaySeconds, std::move(call));
 }
 
-void Component::CancelInvoke(const std::string& name) { owner_->scene().sequences().CancelInvoke(*this, &name); }
+void Component::CancelInvoke(const std::string& name) {
+  owner_->scene().sequences().CancelInvoke(*this, &name);
+}
 
 bool Component::IsInvoking(const std::string& name) const {
   return owner_->scene().sequences().IsInvoking(*this, name);

@@ -43,7 +43,8 @@ void Log::SetFile(const std::filesystem::path& file) {
   if (s.file.is_open()) s.file.close();
   if (file.empty()) return;
   s.file.open(file, std::ios::app);
-  if (!s.file.is_open()) std::cerr << "warning: cannot write the log file " << file << "; logging to stderr only\n";
+  if (!s.file.is_open())
+    std::cerr << "warning: cannot write the log file " << file << "; logging to stderr only\n";
 }
 
 void Log::SetEcho(bool echo) {

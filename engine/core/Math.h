@@ -28,7 +28,8 @@ Quat Euler(const Vec3& degrees);
 Vec3 EulerAngles(const Quat& q);
 /// Rotation of `degrees` about `axis` (normalised inside); positive about +y turns towards the right.
 Quat AngleAxis(float degrees, const Vec3& axis);
-/// Rotation whose forward (+z) is `forward` and whose up is as close to `up` as possible; identity for a zero forward.
+/// Rotation whose forward (+z) is `forward` and whose up is as close to `up` as possible; identity for a zero
+/// forward.
 Quat LookRotation(const Vec3& forward, const Vec3& up = kUp);
 /// Angle in degrees between two rotations, in [0, 180].
 float Angle(const Quat& a, const Quat& b);

@@ -148,7 +148,8 @@ void Scene::FlushDestroyed() {
       if (c->awoken_) c->OnDestroy();
       Unlink(*c);
       auto& list = c->owner_->components_;
-      list.erase(std::remove_if(list.begin(), list.end(), [&](const auto& p) { return p.get() == c; }), list.end());
+      list.erase(std::remove_if(list.begin(), list.end(), [&](const auto& p) { return p.get() == c; }),
+                 list.end());
     }
     std::vector<GameObject*> queue;
     queue.swap(destroyQueue_);
@@ -234,7 +235,9 @@ GameObject* Scene::FindIn(std::string_view path, bool includeInactive) const {
 
 GameObject* Scene::Find(std::string_view nameOrPath) const { return FindIn(nameOrPath, false); }
 
-GameObject* Scene::FindIncludingInactive(std::string_view nameOrPath) const { return FindIn(nameOrPath, true); }
+GameObject* Scene::FindIncludingInactive(std::string_view nameOrPath) const {
+  return FindIn(nameOrPath, true);
+}
 
 void Scene::MoveRootTo(GameObject& object, Scene& target) {
   assert(!object.parent());

@@ -111,9 +111,9 @@ class Scene {
   std::string name_;
   std::vector<std::unique_ptr<GameObject>> objects_;
   std::vector<GameObject*> roots_;
-  std::vector<Component*> components_;     // creation order; null where destroyed
-  std::vector<Component*> pendingWake_;    // added but not yet awoken
-  std::vector<Component*> pendingStart_;   // awoken but not yet started
+  std::vector<Component*> components_;    // creation order; null where destroyed
+  std::vector<Component*> pendingWake_;   // added but not yet awoken
+  std::vector<Component*> pendingStart_;  // awoken but not yet started
   std::vector<GameObject*> destroyQueue_;
   std::vector<Component*> destroyComponentQueue_;
   SequenceRunner sequences_;

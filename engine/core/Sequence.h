@@ -1,8 +1,8 @@
 #pragma once
 #include <coroutine>
 #include <cstdint>
-#include <type_traits>
 #include <memory>
+#include <type_traits>
 
 namespace ss {
 
@@ -10,8 +10,8 @@ namespace ss {
 struct SequenceWait {
   enum class Kind { None, Seconds, NextFrame };
   Kind kind = Kind::None;
-  double untilTime = 0.0;    // Seconds: game time at which it is due
-  uint64_t untilFrame = 0;   // NextFrame: frame count at which it is due
+  double untilTime = 0.0;   // Seconds: game time at which it is due
+  uint64_t untilFrame = 0;  // NextFrame: frame count at which it is due
 };
 
 /// A timed sequence: a C++20 coroutine owned by one component, started with
@@ -22,7 +22,9 @@ class Sequence {
  public:
   struct promise_type {
     SequenceWait wait;
-    Sequence get_return_object() { return Sequence(std::coroutine_handle<promise_type>::from_promise(*this)); }
+    Sequence get_return_object() {
+      return Sequence(std::coroutine_handle<promise_type>::from_promise(*this));
+    }
     std::suspend_always initial_suspend() noexcept { return {}; }
     std::suspend_always final_suspend() noexcept { return {}; }
     void return_void() {}
@@ -61,7 +63,8 @@ struct NextFrame {
   void await_resume() const noexcept {}
 };
 
-static_assert(std::is_trivially_destructible_v<WaitForSeconds> && std::is_trivially_destructible_v<NextFrame>);
+static_assert(std::is_trivially_destructible_v<WaitForSeconds> &&
+              std::is_trivially_destructible_v<NextFrame>);
 
 struct SequenceRecord;
 

@@ -55,7 +55,8 @@ int SequenceRunner::Count(const Component& owner, const std::string& name) const
   }));
 }
 
-void SequenceRunner::Invoke(Component& owner, const std::string& name, double delay, std::function<void()> call) {
+void SequenceRunner::Invoke(Component& owner, const std::string& name, double delay,
+                            std::function<void()> call) {
   auto c = std::make_shared<DelayedCall>();
   c->name = name;
   c->owner = &owner;
@@ -88,7 +89,8 @@ bool SequenceRunner::IsDue(const SequenceWait& wait) {
 }
 
 void SequenceRunner::RunDue() {
-  // Only what was waiting before this pass began is run; what a resumed step schedules waits for a later frame.
+  // Only what was waiting before this pass began is run; what a resumed step schedules waits for a later
+  // frame.
   const uint64_t passStart = nextOrder_;
   struct Due {
     uint64_t order;

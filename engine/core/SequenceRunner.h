@@ -16,8 +16,8 @@ struct SequenceRecord {
   std::string name;
   Component* owner = nullptr;
   Sequence::Handle handle;
-  uint64_t order = 0;      // when its current wait began; due items run in this order
-  bool running = false;    // inside a resume right now
+  uint64_t order = 0;    // when its current wait began; due items run in this order
+  bool running = false;  // inside a resume right now
   bool stopped = false;
   bool finished = false;
 };

@@ -16,6 +16,8 @@ GameObject& Instantiate(Scene& scene, const Template& t, const Vec3& position, c
   return root;
 }
 
-GameObject& Instantiate(Scene& scene, const Template& t) { return Instantiate(scene, t, t.position, t.rotation); }
+GameObject& Instantiate(Scene& scene, const Template& t) {
+  return Instantiate(scene, t, t.position, t.rotation);
+}
 
 }  // namespace ss

@@ -10,7 +10,6 @@ namespace {
 Vec3 OnFloor(Vec3 meshPoint) { return meshPoint - Vec3(0.f, NavSystem::HeightBias(), 0.f); }
 }  // namespace
 
-
 bool NavMeshAgent::SetDestination(const Vec3& target) {
   const NavMesh& mesh = NavSystem::Mesh();
   SyncFromTransform(mesh);

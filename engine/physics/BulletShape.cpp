@@ -34,9 +34,9 @@ ColliderShape SanitizeShape(const ColliderShape& shape, uint64_t owner) {
   }
   if (bad) {
     Log::Warn("PhysicsWorld: collider with user data " + std::to_string(owner) +
-                " has a size part that is not positive or a centre that is not finite; using absolute sizes "
-                "of at least " +
-                std::to_string(kMinExtent) + " and a zero centre. Give the collider positive sizes.");
+              " has a size part that is not positive or a centre that is not finite; using absolute sizes "
+              "of at least " +
+              std::to_string(kMinExtent) + " and a zero centre. Give the collider positive sizes.");
   }
   return out;
 }

@@ -6,9 +6,9 @@
 #include <cmath>
 #include <string>
 
+#include "engine/core/Log.h"
 #include "engine/physics/BulletShape.h"
 #include "engine/physics/LayerRayCallback.h"
-#include "engine/core/Log.h"
 
 namespace ss {
 namespace {
@@ -28,8 +28,8 @@ bool IsFinite(const Quat& q) {
 int SaneLayer(int layer, uint64_t owner) {
   if (layer >= 0 && layer < kLayerCount) return layer;
   Log::Warn("PhysicsWorld: collider with user data " + std::to_string(owner) + " asks for layer " +
-              std::to_string(layer) + "; using layer " + std::to_string(kDefaultLayer) +
-              ". Layers run from 0 to " + std::to_string(kLayerCount - 1) + ".");
+            std::to_string(layer) + "; using layer " + std::to_string(kDefaultLayer) +
+            ". Layers run from 0 to " + std::to_string(kLayerCount - 1) + ".");
   return kDefaultLayer;
 }
 
@@ -172,9 +172,8 @@ void PhysicsWorld::SetPose(BodyId id, Vec3 position, Quat rotation, Vec3 scale) 
   if (position == body->position && rotation == body->rotation && scale == body->scale) return;
   if (!IsFinite(position) || !IsFinite(rotation) || !IsFinite(scale)) {
     if (!body->warnedPose) {
-      Log::Warn(
-          "PhysicsWorld: collider with user data " + std::to_string(body->userData) +
-          " was given a pose that is not finite; keeping its last pose. Check the owner's transform.");
+      Log::Warn("PhysicsWorld: collider with user data " + std::to_string(body->userData) +
+                " was given a pose that is not finite; keeping its last pose. Check the owner's transform.");
       body->warnedPose = true;
     }
     return;

@@ -65,6 +65,6 @@ class PhysicsWorld {
 }  // namespace ss
 
 // Overlap means real shape contact (penetration depth >= 0), not bounding-box overlap. Solid-solid pairs are
-// filtered out in the broadphase, so a world of many walls and few triggers stays cheap. Bodies whose pose does
-// not change cost nothing per step. Ray casts use Bullet's broadphase but solve each box, sphere and capsule in
-// closed form: exact to float precision, unlimited rays included.
+// filtered out in the broadphase, so a world of many walls and few triggers stays cheap. Bodies whose pose
+// does not change cost nothing per step. Ray casts use Bullet's broadphase but solve each box, sphere and
+// capsule in closed form: exact to float precision, unlimited rays included.

@@ -63,7 +63,8 @@ void Engine::StartServices() {
       Config::Main() = Config::Load(folder->Path() / "config.json");
       Prefs::Install(PrefStore::Open(folder->Path() / "prefs.db"));
     } else {
-      Log::Error("no data folder could be made; saved progress lives in memory only this run (set --data-dir)");
+      Log::Error(
+          "no data folder could be made; saved progress lives in memory only this run (set --data-dir)");
       Prefs::Install(PrefStore::OpenInMemory());
     }
   }
@@ -138,9 +139,7 @@ void Engine::RunFixedSteps(double dt) {
   }
 }
 
-void Engine::StepFrame() {
-  StepFrameWithDelta(NextStep());
-}
+void Engine::StepFrame() { StepFrameWithDelta(NextStep()); }
 
 void Engine::StepFrameWithDelta(double dt) {
   Scene* scene = SceneManager::ActiveOrNull();

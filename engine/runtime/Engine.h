@@ -40,7 +40,8 @@ class Engine {
   /// Whether the window asked to close.
   bool quitRequested() const { return quit_; }
 
-  /// Scripted input: a press at `screen` (pixels, bottom-left origin) in the next frame, released in the frame after.
+  /// Scripted input: a press at `screen` (pixels, bottom-left origin) in the next frame, released in the
+  /// frame after.
   void Tap(Vec2 screen);
   /// Scripted input: holds the pointer down at `screen` from the next frame until Release.
   void Press(Vec2 screen);

@@ -7,7 +7,8 @@
 namespace ss {
 
 GlPresenter::GlPresenter(Window window, std::unique_ptr<GlRenderer> renderer)
-    : window_(std::move(window)), renderer_(std::move(renderer)),
+    : window_(std::move(window)),
+      renderer_(std::move(renderer)),
       sceneRenderer_(std::make_unique<SceneRenderer>(*renderer_)) {}
 
 GlPresenter::~GlPresenter() {
@@ -51,8 +52,9 @@ void GlPresenter::PollEvents(std::vector<PointerSample>& pointer, bool& quit, bo
       case SDL_MOUSEBUTTONUP:
         // Touches also arrive as synthesized mouse events; one primary pointer is enough.
         if (e.button.button == SDL_BUTTON_LEFT)
-          pointer.push_back({e.type == SDL_MOUSEBUTTONDOWN ? PointerSample::Kind::Down : PointerSample::Kind::Up,
-                             ToPixels(static_cast<float>(e.button.x), static_cast<float>(e.button.y))});
+          pointer.push_back(
+              {e.type == SDL_MOUSEBUTTONDOWN ? PointerSample::Kind::Down : PointerSample::Kind::Up,
+               ToPixels(static_cast<float>(e.button.x), static_cast<float>(e.button.y))});
         break;
       case SDL_MOUSEMOTION:
         pointer.push_back({PointerSample::Kind::Move,

@@ -30,8 +30,7 @@ nlohmann::json ObjectEntry(const GameObject& o) {
 
 nlohmann::json BuildReport(const Scene& scene) {
   nlohmann::json prefs = nlohmann::json::object();
-  for (const PrefEntry& e : Prefs::All())
-    std::visit([&](const auto& v) { prefs[e.key] = v; }, e.value);
+  for (const PrefEntry& e : Prefs::All()) std::visit([&](const auto& v) { prefs[e.key] = v; }, e.value);
   nlohmann::json objects = nlohmann::json::array();
   scene.ForEachObject([&](GameObject& o) {
     if (!o.destroyed() && Listed(o)) objects.push_back(ObjectEntry(o));

@@ -23,9 +23,9 @@ TextureHandle SceneRenderer::NamedTexture(const std::string& name) {
   auto it = textures_.find(name);
   if (it != textures_.end()) return it->second;
   const TextureImage img = ProceduralTextures::Make(name);
-  const TextureHandle h = img.width > 0 ? renderer_.CreateTexture(img.width, img.height, img.rgba.data(),
-                                                                    img.repeat, true)
-                                        : TextureHandle{};
+  const TextureHandle h =
+      img.width > 0 ? renderer_.CreateTexture(img.width, img.height, img.rgba.data(), img.repeat, true)
+                    : TextureHandle{};
   textures_[name] = h;
   return h;
 }
@@ -68,9 +68,11 @@ void SceneRenderer::CollectWorld(const Scene& scene, RenderFrame& frame) {
       if (auto* r = dynamic_cast<MeshRenderer*>(c.get())) {
         const MeshFilter* f = o.GetComponent<MeshFilter>();
         if (!f || !f->mesh || f->mesh->triangles().empty()) continue;
-        frame.items.push_back({Upload(f->mesh), Convert(r->material), o.transform().localToWorldMatrix(), r->queue});
+        frame.items.push_back(
+            {Upload(f->mesh), Convert(r->material), o.transform().localToWorldMatrix(), r->queue});
       } else if (auto* line = dynamic_cast<LineRenderer*>(c.get())) {
-        if (line->positionCount() >= 2) frame.lines.push_back({line->positions(), line->width, Convert(line->material)});
+        if (line->positionCount() >= 2)
+          frame.lines.push_back({line->positions(), line->width, Convert(line->material)});
       } else if (auto* ps = dynamic_cast<ParticleSystem*>(c.get())) {
         if (!ps->isPlaying()) continue;
         ParticleBatch batch;

@@ -4,8 +4,8 @@
 #include <string>
 #include <unordered_map>
 
-#include "engine/render/Renderer.h"
 #include "engine/render/RenderFrame.h"
+#include "engine/render/Renderer.h"
 
 namespace ss {
 

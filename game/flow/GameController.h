@@ -16,18 +16,18 @@ class GameController : public Component {
   /// Levels 1 .. totalTutorialLevel are tutorial levels.
   static constexpr int totalTutorialLevel = 2;
 
-  Ref<GameObject> MainCamera;        // camera rig: child 0 the 2D camera, child 1 the 3D camera
-  Ref<Text> Level_No_Txt;            // "Level " and the level number
-  Ref<Text> Remaining_Aiplayer_Txt;  // guards left, written by the player controllers
-  Ref<Text> coin_text;               // the coin balance
-  Ref<GameObject> CameraModeBtn;     // child 0: the 3D look, child 1: the 2D look
-  Ref<GameObject> GameCompletePanel; // child 2 carries the completed level's label
-  Ref<GameObject> GameFailPanel;     // child 0: ring (child 0) and number (child 1); child 2: continue button
-  Ref<GameObject> RatePanel;         // children 3 and 4: rate and later buttons
-  Ref<GameObject> TutorialPanel;     // tutorial hint
-  Ref<GameObject> RedSpot;           // tutorial tap marker
-  bool _gameStart = false;           // the level is built; play may begin
-  bool _gameOver = false;            // the level has been won or lost
+  Ref<GameObject> MainCamera;         // camera rig: child 0 the 2D camera, child 1 the 3D camera
+  Ref<Text> Level_No_Txt;             // "Level " and the level number
+  Ref<Text> Remaining_Aiplayer_Txt;   // guards left, written by the player controllers
+  Ref<Text> coin_text;                // the coin balance
+  Ref<GameObject> CameraModeBtn;      // child 0: the 3D look, child 1: the 2D look
+  Ref<GameObject> GameCompletePanel;  // child 2 carries the completed level's label
+  Ref<GameObject> GameFailPanel;  // child 0: ring (child 0) and number (child 1); child 2: continue button
+  Ref<GameObject> RatePanel;      // children 3 and 4: rate and later buttons
+  Ref<GameObject> TutorialPanel;  // tutorial hint
+  Ref<GameObject> RedSpot;        // tutorial tap marker
+  bool _gameStart = false;        // the level is built; play may begin
+  bool _gameOver = false;         // the level has been won or lost
 
   /// Shows the coin balance.
   void Set_Coin_Text();

@@ -51,7 +51,8 @@ void AiPlayerController::Awake() {
   // Looked up at creation so that an alert reaching a guard before its first frame still finds them.
   AiPlayer_NavMeshAgent = Ref<NavMeshAgent>(gameObject().GetComponent<NavMeshAgent>());
   AiPlayer_NavMeshPath = NavMeshPath{};
-  if (gameObject().childCount() > 0) AiPlayer_Animator = Ref<Animator>(gameObject().child(0).GetComponent<Animator>());
+  if (gameObject().childCount() > 0)
+    AiPlayer_Animator = Ref<Animator>(gameObject().child(0).GetComponent<Animator>());
 }
 
 void AiPlayerController::OnEnable() { _getNewPath = true; }
@@ -85,7 +86,8 @@ void AiPlayerController::Update() {
   if (_playerDetected) {
     if (!Player) return;
     newRotation = LookRotation(Player->transform().position() - transform().position());
-    transform().SetRotation(RotateTowards(transform().rotation(), newRotation, kFacePlayerDegrees * Time::deltaTime()));
+    transform().SetRotation(
+        RotateTowards(transform().rotation(), newRotation, kFacePlayerDegrees * Time::deltaTime()));
   } else if (_getNewPath) {
     StopSequence("GetNewPath");
     StartSequence("GetNewPath", GetNewPath());
@@ -106,7 +108,8 @@ Sequence AiPlayerController::GetNewPath() {
   _rotating = false;
   for (;;) {
     GetNewPath_1();
-    _isValidPath = AiPlayer_NavMeshAgent && AiPlayer_NavMeshAgent->CalculatePath(newPostion, AiPlayer_NavMeshPath);
+    _isValidPath =
+        AiPlayer_NavMeshAgent && AiPlayer_NavMeshAgent->CalculatePath(newPostion, AiPlayer_NavMeshPath);
     if (_isValidPath) break;
     co_await WaitForSeconds{kRetryPointSeconds};
   }
@@ -156,7 +159,8 @@ void AiPlayerController::SetAiPlayer_Animation(const std::string& animation) {
 void AiPlayerController::OnTriggerEnter(Collider& other) {
   if (!other.CompareTag("Player") || _isDie || GameOver()) return;
   // Delivered also while this component is disabled, as it is on tutorial levels.
-  if (CurrentLevel() > GameController::totalTutorialLevel) StartSequence("Check_For_Firing", Check_For_Firing());
+  if (CurrentLevel() > GameController::totalTutorialLevel)
+    StartSequence("Check_For_Firing", Check_For_Firing());
 }
 
 void AiPlayerController::OnTriggerExit(Collider& other) {
@@ -209,7 +213,8 @@ void AiPlayerController::FastMovement_After_AiPlayerDie() {
 
 void AiPlayerController::Alert(int range) {
   ApplyAgentSettings(Speed, static_cast<float>(Angular_Speed), static_cast<float>(Acceleration));
-  if (Player && Distance(Player->transform().position(), transform().position()) < static_cast<float>(range)) {
+  if (Player &&
+      Distance(Player->transform().position(), transform().position()) < static_cast<float>(range)) {
     _getNewPath = false;
     _rotating = false;
     StopAllSequences();

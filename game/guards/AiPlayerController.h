@@ -16,30 +16,30 @@ namespace ss {
 /// hunts after alerts, dies on touch and removes itself a second later.
 class AiPlayerController : public Component, public TriggerHandler {
  public:
-  Ref<GameObject> Player;                     // the player character's object
-  Ref<NavMeshAgent> AiPlayer_NavMeshAgent;    // the guard's own agent
-  NavMeshPath AiPlayer_NavMeshPath;           // the path of a patrol point's validity test
-  Ref<Animator> AiPlayer_Animator;            // animator of child 0
-  Quat newRotation{1.f, 0.f, 0.f, 0.f};       // target of a turning pause, or the look at the player
-  Vec3 newPostion{0.f};                       // the current patrol point
-  bool _rightDetect = false;                  // the right sensor's ray hits something
-  bool _leftDetect = false;                   // the left sensor's ray hits something
-  bool _getNewPath = true;                    // restart the patrol leg at the next frame
-  bool _rotating = false;                     // a turning pause is in progress
-  bool _playerDetected = false;               // face the player every frame
-  bool _getforwardPath = false;               // take the next patrol point ahead
+  Ref<GameObject> Player;                   // the player character's object
+  Ref<NavMeshAgent> AiPlayer_NavMeshAgent;  // the guard's own agent
+  NavMeshPath AiPlayer_NavMeshPath;         // the path of a patrol point's validity test
+  Ref<Animator> AiPlayer_Animator;          // animator of child 0
+  Quat newRotation{1.f, 0.f, 0.f, 0.f};     // target of a turning pause, or the look at the player
+  Vec3 newPostion{0.f};                     // the current patrol point
+  bool _rightDetect = false;                // the right sensor's ray hits something
+  bool _leftDetect = false;                 // the left sensor's ray hits something
+  bool _getNewPath = true;                  // restart the patrol leg at the next frame
+  bool _rotating = false;                   // a turning pause is in progress
+  bool _playerDetected = false;             // face the player every frame
+  bool _getforwardPath = false;             // take the next patrol point ahead
   bool _isFiring = false;
   bool _isDie = false;
-  float Speed = 0.f;                          // alert speed, units/s
-  int Angular_Speed = 0;                      // alert turning speed, degrees/s
-  int Acceleration = 0;                       // alert acceleration, units/s²
-  int Range_When_AiDie = 0;                   // a kill sends the guard hunting within this distance
-  int Range_When_FireBullet = 0;              // a hit on the player sends it hunting within this distance
-  float TimetoFollow = 0.f;                   // pursuit budget, counted down at twice the frame time
-  float TimetoNormal = 0.f;                   // seconds from an alert to the patrol settings
+  float Speed = 0.f;              // alert speed, units/s
+  int Angular_Speed = 0;          // alert turning speed, degrees/s
+  int Acceleration = 0;           // alert acceleration, units/s²
+  int Range_When_AiDie = 0;       // a kill sends the guard hunting within this distance
+  int Range_When_FireBullet = 0;  // a hit on the player sends it hunting within this distance
+  float TimetoFollow = 0.f;       // pursuit budget, counted down at twice the frame time
+  float TimetoNormal = 0.f;       // seconds from an alert to the patrol settings
   float boundary_left = 0.f, boundary_right = 0.f, boundary_down = 0.f, boundary_top = 0.f;
-  bool _isValidPath = false;                  // a path to newPostion was found
-  bool _playerEnter = false;                  // the player is inside the trigger volume
+  bool _isValidPath = false;  // a path to newPostion was found
+  bool _playerEnter = false;  // the player is inside the trigger volume
 
   /// The player touched this guard: it dies and is removed 1 s later.
   void Destroy_AiPlayer();
@@ -54,7 +54,8 @@ class AiPlayerController : public Component, public TriggerHandler {
   void Awake() override;
   /// Every enable (also after a continue): requests a new patrol leg.
   void OnEnable() override;
-  /// Hands over to AiPlayer_Tutorial on tutorial levels; otherwise takes the player, the tuning and the arena.
+  /// Hands over to AiPlayer_Tutorial on tutorial levels; otherwise takes the player, the tuning and the
+  /// arena.
   void Start() override;
   /// Once play has started: faces the player, or starts a requested leg, or turns during a pause.
   void Update() override;

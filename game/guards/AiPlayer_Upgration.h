@@ -11,13 +11,13 @@ class AiPlayer_Upgration : public Component {
   /// The scene's tuning component: the last one created.
   static Ref<AiPlayer_Upgration> Instance;
 
-  float Speed = 0.f;               // alert speed of the agent, units/s
-  int Angular_Speed = 0;           // alert turning speed, degrees/s
-  int Acceleration = 0;            // alert acceleration, units/s²
-  int Range_When_AiDie = 0;        // after a kill, guards closer to the player than this hunt it, units
-  int Range_When_FireBullet = 0;   // after a hit on the player, guards closer than this hunt it, units
-  float TimetoFollow = 0.f;        // pursuit budget, counted down at twice the frame time, seconds
-  float TimetoNormal = 0.f;        // seconds from an alert back to the patrol settings
+  float Speed = 0.f;              // alert speed of the agent, units/s
+  int Angular_Speed = 0;          // alert turning speed, degrees/s
+  int Acceleration = 0;           // alert acceleration, units/s²
+  int Range_When_AiDie = 0;       // after a kill, guards closer to the player than this hunt it, units
+  int Range_When_FireBullet = 0;  // after a hit on the player, guards closer than this hunt it, units
+  float TimetoFollow = 0.f;       // pursuit budget, counted down at twice the frame time, seconds
+  float TimetoNormal = 0.f;       // seconds from an alert back to the patrol settings
 
   /// Fills the seven values from the band of CurrentLevel, drawing the two times; runs at creation.
   void Upgration_AiPlayer();

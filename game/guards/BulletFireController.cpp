@@ -41,7 +41,9 @@ void BulletFireController::Fire() {
     slots[kShotSlot]->Stop();
   } else {
     static bool warned = false;
-    if (!warned) Log::Warn("BulletFireController: the sound manager has no audio source in slot 2; give its object five");
+    if (!warned)
+      Log::Warn(
+          "BulletFireController: the sound manager has no audio source in slot 2; give its object five");
     warned = true;
   }
   soundmanager->Play_Sound(static_cast<int>(kShotSlot), soundmanager->BulletFire);

@@ -10,9 +10,9 @@ namespace ss {
 /// the "Horizontal" and "Vertical" axes at moveSpeed. Nothing in the game uses it.
 class Controller : public Component {
  public:
-  float moveSpeed = 6.f;  // units/s
-  Ref<Camera> viewCamera; // the main camera, found at start
-  Vec3 velocity{0.f};     // units/s, set every frame
+  float moveSpeed = 6.f;   // units/s
+  Ref<Camera> viewCamera;  // the main camera, found at start
+  Vec3 velocity{0.f};      // units/s, set every frame
 
   /// Finds the main camera.
   void Start() override;

@@ -34,8 +34,9 @@ void FieldOfView::DrawFieldOfView() {
   int n = static_cast<int>(std::nearbyint(viewAngle * meshResolution));
   if (n < 1) {
     static bool warned = false;
-    if (!warned) Log::Warn("FieldOfView on \"" + gameObject().name() + "\": viewAngle x meshResolution rounds to " +
-                           std::to_string(n) + "; raise meshResolution so that the cone has at least one ray step");
+    if (!warned)
+      Log::Warn("FieldOfView on \"" + gameObject().name() + "\": viewAngle x meshResolution rounds to " +
+                std::to_string(n) + "; raise meshResolution so that the cone has at least one ray step");
     warned = true;
     n = 1;
   }
@@ -48,7 +49,8 @@ void FieldOfView::DrawFieldOfView() {
     vertices.push_back(transform().InverseTransformPoint(ViewCast(h - viewAngle / 2.f + step * i).point));
   std::vector<uint32_t> triangles;
   triangles.reserve(3 * static_cast<size_t>(n));
-  for (uint32_t j = 0; j < static_cast<uint32_t>(n); ++j) triangles.insert(triangles.end(), {0u, j + 1, j + 2});
+  for (uint32_t j = 0; j < static_cast<uint32_t>(n); ++j)
+    triangles.insert(triangles.end(), {0u, j + 1, j + 2});
   if (!viewMesh) return;
   viewMesh->Clear();
   viewMesh->SetVertices(std::move(vertices));

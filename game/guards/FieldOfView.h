@@ -31,15 +31,15 @@ class FieldOfView : public Component {
   /// Cones farther than this from the camera rig, on the floor plane, are not redrawn (units).
   static constexpr float kRedrawDistance = 45.f;
 
-  float viewRadius = 0.f;                    // length of every ray, units [limit: > 0]
-  float viewAngle = 0.f;                     // opening of the cone, degrees [limit: 0..360]
+  float viewRadius = 0.f;                       // length of every ray, units [limit: > 0]
+  float viewAngle = 0.f;                        // opening of the cone, degrees [limit: 0..360]
   uint32_t obstacleMask = kDefaultRaycastMask;  // layers whose colliders stop a ray
-  float meshResolution = 0.f;                // rays per degree [limit: viewAngle × this rounds to >= 1]
-  Ref<MeshFilter> viewMeshFilter;            // shows the cone mesh
-  std::shared_ptr<Mesh> viewMesh;            // "View Mesh", made at start
-  Ref<GameObject> camera;                    // the object named "MainCamera", found at start
-  Vec3 po1{0.f};                             // the guard's position at height 0, this frame
-  Vec3 po2{0.f};                             // the camera rig's position at height 0, this frame
+  float meshResolution = 0.f;                   // rays per degree [limit: viewAngle × this rounds to >= 1]
+  Ref<MeshFilter> viewMeshFilter;               // shows the cone mesh
+  std::shared_ptr<Mesh> viewMesh;               // "View Mesh", made at start
+  Ref<GameObject> camera;                       // the object named "MainCamera", found at start
+  Vec3 po1{0.f};                                // the guard's position at height 0, this frame
+  Vec3 po2{0.f};                                // the camera rig's position at height 0, this frame
 
   /// Rebuilds the cone: n = viewAngle × meshResolution rounded half to even, n + 1 rays, n triangles.
   void DrawFieldOfView();

@@ -73,8 +73,8 @@ std::optional<LayoutEntry> LayoutReader::ParseLine(std::string_view line, const 
     if (ok) v[i - 1] = *f;
   }
   if (!ok) {
-    Log::Warn(where + ": the line \"" + std::string(line) + "\" needs a name and " + std::to_string(needed - 1) +
-              " decimal numbers separated by single spaces; it is skipped");
+    Log::Warn(where + ": the line \"" + std::string(line) + "\" needs a name and " +
+              std::to_string(needed - 1) + " decimal numbers separated by single spaces; it is skipped");
     return std::nullopt;
   }
   e.position = {v[0], v[1], v[2]};

@@ -43,8 +43,9 @@ void LevelGenerator::Start() {
 std::string LevelGenerator::LayoutFor(int n) {
   if (n <= kShippedLevels) {
     const auto shipped = TextResources::Load(Global_Variable::LevelKey(n));
-    if (!shipped) Log::Error("the layout resource \"Level_" + std::to_string(n) + "\" is missing; level " +
-                             std::to_string(n) + " is built empty. Reinstall the game's assets");
+    if (!shipped)
+      Log::Error("the layout resource \"Level_" + std::to_string(n) + "\" is missing; level " +
+                 std::to_string(n) + " is built empty. Reinstall the game's assets");
     Prefs::SetString(Global_Variable::LevelKey(n), shipped.value_or(""));
     return LayoutReader::TrimEnd(shipped.value_or(""));
   }
@@ -192,12 +193,13 @@ void LevelGenerator::PlaceGuard(int i) {
   const AiPlayer_Tutorial_Po* record = nullptr;
   if (curentLevel <= GameController::totalTutorialLevel) {
     const size_t index = static_cast<size_t>(std::max(curentLevel, 1) - 1);
-    if (index < aiplayer_tutorial_po.size() && aiplayer_tutorial_po[index].start.size() >= static_cast<size_t>(i) &&
+    if (index < aiplayer_tutorial_po.size() &&
+        aiplayer_tutorial_po[index].start.size() >= static_cast<size_t>(i) &&
         aiplayer_tutorial_po[index].end.size() >= static_cast<size_t>(i))
       record = &aiplayer_tutorial_po[index];
     else
-      Log::Warn("tutorial level " + std::to_string(curentLevel) + " has no route for guard " + std::to_string(i) +
-                "; it stands at its saved placement " + Describe(position));
+      Log::Warn("tutorial level " + std::to_string(curentLevel) + " has no route for guard " +
+                std::to_string(i) + "; it stands at its saved placement " + Describe(position));
   }
   if (record) {
     position = record->start[i - 1].position;
@@ -205,7 +207,8 @@ void LevelGenerator::PlaceGuard(int i) {
   }
   GameObject& guard = Instantiate(scene, *Aiplayer_Prefab, position, rotation);
   if (record)
-    if (auto* tutorial = guard.GetComponent<AiPlayer_Tutorial>()) tutorial->targetPo = record->end[i - 1].position;
+    if (auto* tutorial = guard.GetComponent<AiPlayer_Tutorial>())
+      tutorial->targetPo = record->end[i - 1].position;
   guard.SetName("AiPlayer" + std::to_string(i));
   AiPlayers.emplace_back(&guard);
 }

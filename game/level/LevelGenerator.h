@@ -25,14 +25,14 @@ class LevelGenerator : public Component {
   /// The scene's generator (set at its start).
   static Ref<LevelGenerator> Instance;
 
-  Ref<NavMeshSurface> surface;                        // builds the navigation mesh on request
-  Ref<GameObject> Level;                              // parent of every placed object
-  TemplateRef Aiplayer_Prefab;                        // the guard template
-  Ref<GameObject> SceneLoadingPanel;                  // the loading cover
+  Ref<NavMeshSurface> surface;                             // builds the navigation mesh on request
+  Ref<GameObject> Level;                                   // parent of every placed object
+  TemplateRef Aiplayer_Prefab;                             // the guard template
+  Ref<GameObject> SceneLoadingPanel;                       // the loading cover
   std::vector<AiPlayer_Tutorial_Po> aiplayer_tutorial_po;  // one record per tutorial level
-  Ref<GameObject> Player;                             // the player object in use
-  std::vector<Ref<GameObject>> Players;               // one player object per skin
-  std::vector<Ref<GameObject>> AiPlayers;             // the living guards, in creation order
+  Ref<GameObject> Player;                                  // the player object in use
+  std::vector<Ref<GameObject>> Players;                    // one player object per skin
+  std::vector<Ref<GameObject>> AiPlayers;                  // the living guards, in creation order
   std::vector<TemplateRef> Obstacles, Box_G, Box_Y, Others;
   std::vector<TemplateRef> All_Objs;
   int curentLevel = 0;

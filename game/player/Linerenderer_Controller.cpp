@@ -4,7 +4,9 @@
 
 namespace ss {
 
-void Linerenderer_Controller::Start() { material = Ref<LineRenderer>(gameObject().GetComponent<LineRenderer>()); }
+void Linerenderer_Controller::Start() {
+  material = Ref<LineRenderer>(gameObject().GetComponent<LineRenderer>());
+}
 
 void Linerenderer_Controller::Update() {
   if (material) material->material.textureOffset += kStep;

@@ -18,7 +18,8 @@ void ForEachGuard(Call call) {
   // A copy: a call may change the list.
   const std::vector<Ref<GameObject>> guards = LevelGenerator::Instance->AiPlayers;
   for (const Ref<GameObject>& guard : guards)
-    if (auto* controller = guard ? guard->GetComponent<AiPlayerController>() : nullptr) call(*guard, *controller);
+    if (auto* controller = guard ? guard->GetComponent<AiPlayerController>() : nullptr)
+      call(*guard, *controller);
 }
 
 }  // namespace

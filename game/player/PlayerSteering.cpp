@@ -145,7 +145,8 @@ void PlayerSteering::SetPoint() {
 
 void PlayerSteering::TakeBullet(Collider& bullet) {
   --playerHealth;
-  if (GameObject* fill = Fill()) fill->transform().SetLocalScale(fill->transform().localScale() - Vec3(deduction, 0.f, 0.f));
+  if (GameObject* fill = Fill())
+    fill->transform().SetLocalScale(fill->transform().localScale() - Vec3(deduction, 0.f, 0.f));
   const Vec3 hitAt = bullet.transform().position();
   if (BloodParticle) {
     const Vec3 me = transform().position();

@@ -46,22 +46,29 @@ GameObject& BuildFigure(GameObject& parent, const FigureLook& look, FigureAnimat
   body.transform().SetLocalScale(Vec3(look.height));
   const float w = look.bulk;
   GameObject& hips = Joint(body, "Hips", {0.f, 0.9f, 0.f});
-  kit::Visual(hips, "Pelvis", kit::UnitBox(), {0.f, 0.f, 0.f}, {0.42f * w, 0.18f, 0.26f}, kit::Plain(look.pants));
+  kit::Visual(hips, "Pelvis", kit::UnitBox(), {0.f, 0.f, 0.f}, {0.42f * w, 0.18f, 0.26f},
+              kit::Plain(look.pants));
   for (const auto& [name, x] : {std::pair{"LegL", -0.12f}, std::pair{"LegR", 0.12f}}) {
     GameObject& leg = Joint(hips, name, {x * w, -0.05f, 0.f});
-    kit::Visual(leg, "Thigh", kit::UnitBox(), {0.f, -0.4f, 0.f}, {0.16f, 0.8f, 0.18f}, kit::Plain(look.pants));
-    kit::Visual(leg, "Shoe", kit::UnitBox(), {0.f, -0.82f, 0.05f}, {0.17f, 0.08f, 0.28f}, kit::Plain(look.accent));
+    kit::Visual(leg, "Thigh", kit::UnitBox(), {0.f, -0.4f, 0.f}, {0.16f, 0.8f, 0.18f},
+                kit::Plain(look.pants));
+    kit::Visual(leg, "Shoe", kit::UnitBox(), {0.f, -0.82f, 0.05f}, {0.17f, 0.08f, 0.28f},
+                kit::Plain(look.accent));
   }
   GameObject& torso = Joint(hips, "Torso", {0.f, 0.08f, 0.f});
-  kit::Visual(torso, "Chest", kit::UnitBox(), {0.f, 0.3f, 0.f}, {0.48f * w, 0.58f, 0.28f}, kit::Plain(look.shirt));
+  kit::Visual(torso, "Chest", kit::UnitBox(), {0.f, 0.3f, 0.f}, {0.48f * w, 0.58f, 0.28f},
+              kit::Plain(look.shirt));
   GameObject& head = Joint(torso, "Head", {0.f, 0.66f, 0.f});
   kit::Visual(head, "Face", kit::UnitBox(), {0.f, 0.0f, 0.f}, {0.32f, 0.32f, 0.32f}, kit::Plain(look.skin));
-  kit::Visual(head, "Eyes", kit::UnitBox(), {0.f, 0.03f, 0.165f}, {0.22f, 0.05f, 0.01f}, kit::Plain({0.05f, 0.05f, 0.08f, 1.f}));
+  kit::Visual(head, "Eyes", kit::UnitBox(), {0.f, 0.03f, 0.165f}, {0.22f, 0.05f, 0.01f},
+              kit::Plain({0.05f, 0.05f, 0.08f, 1.f}));
   Headgear(head, look);
   for (const auto& [name, x] : {std::pair{"ArmL", -0.3f}, std::pair{"ArmR", 0.3f}}) {
     GameObject& arm = Joint(torso, name, {x * w, 0.55f, 0.f});
-    kit::Visual(arm, "Sleeve", kit::UnitBox(), {0.f, -0.25f, 0.f}, {0.13f, 0.5f, 0.14f}, kit::Plain(look.shirt));
-    kit::Visual(arm, "Hand", kit::UnitBox(), {0.f, -0.55f, 0.f}, {0.11f, 0.12f, 0.11f}, kit::Plain(look.skin));
+    kit::Visual(arm, "Sleeve", kit::UnitBox(), {0.f, -0.25f, 0.f}, {0.13f, 0.5f, 0.14f},
+                kit::Plain(look.shirt));
+    kit::Visual(arm, "Hand", kit::UnitBox(), {0.f, -0.55f, 0.f}, {0.11f, 0.12f, 0.11f},
+                kit::Plain(look.skin));
   }
   if (look.gun)  // held at the hip, so it points where the guard faces whatever the arms do
     kit::Visual(torso, "Gun", kit::UnitBox(), {0.2f * w, 0.2f, 0.32f}, {0.08f, 0.12f, 0.62f},

@@ -91,8 +91,10 @@ std::shared_ptr<const Template> MakeGuardTemplate() {
     agent.SetAcceleration(kPatrolAcceleration);
     agent.SetStoppingDistance(kStoppingDistance);
     agent.SetRadius(kBodyRadius);
-    root.AddComponent<Collider>(ColliderShape::Capsule(kBodyRadius, kBodyHeight, {0.f, kBodyHeight / 2.f, 0.f}), true);
-    Collider& detection = root.AddComponent<Collider>(ColliderShape::Sphere(GuardSight::kRadius, {0.f, 1.f, GuardSight::kAhead}), true);
+    root.AddComponent<Collider>(
+        ColliderShape::Capsule(kBodyRadius, kBodyHeight, {0.f, kBodyHeight / 2.f, 0.f}), true);
+    Collider& detection = root.AddComponent<Collider>(
+        ColliderShape::Sphere(GuardSight::kRadius, {0.f, 1.f, GuardSight::kAhead}), true);
     detection.SetTag("Untagged");
     detection.SetLayer(kIgnoreRaycastLayer);
     root.AddComponent<AiPlayerController>();

@@ -10,28 +10,28 @@ namespace {
 using TemplateRef = std::shared_ptr<const Template>;
 
 // A solid block standing on the floor: pivot at its bottom centre, tagged "wall" so it blocks sight.
+void BuildBlock(GameObject& root, Vec3 size, Vec4 color) {
+  root.SetTag("wall");
+  root.AddComponent<Collider>(ColliderShape::Box(size, {0.f, size.y / 2.f, 0.f}));
+  kit::Visual(root, "Mesh", kit::UnitBox(), {0.f, size.y / 2.f, 0.f}, size, kit::Plain(color));
+}
+
 TemplateRef Block(const std::string& name, Vec3 size, Vec4 color) {
   auto t = std::make_shared<Template>();
   t->name = name;
-  t->build = [size, color](GameObject& root) {
-    root.SetTag("wall");
-    root.AddComponent<Collider>(ColliderShape::Box(size, {0.f, size.y / 2.f, 0.f}));
-    kit::Visual(root, "Mesh", kit::UnitBox(), {0.f, size.y / 2.f, 0.f}, size, kit::Plain(color));
-  };
+  t->build = [size, color](GameObject& root) { BuildBlock(root, size, color); };
   return t;
 }
 
-// A crate with a darker band, so that crates read as crates and not as walls.
+// A crate: a block with a darker band, so that crates read as crates and not as walls.
 TemplateRef Crate(const std::string& name, Vec3 size, Vec4 color) {
   auto t = std::make_shared<Template>();
   t->name = name;
   t->build = [size, color](GameObject& root) {
-    root.SetTag("wall");
-    root.AddComponent<Collider>(ColliderShape::Box(size, {0.f, size.y / 2.f, 0.f}));
-    kit::Visual(root, "Mesh", kit::UnitBox(), {0.f, size.y / 2.f, 0.f}, size, kit::Plain(color));
+    BuildBlock(root, size, color);
     const Vec4 band{color.r * 0.6f, color.g * 0.6f, color.b * 0.6f, 1.f};
-    kit::Visual(root, "Band", kit::UnitBox(), {0.f, size.y * 0.55f, 0.f}, {size.x + 0.04f, 0.12f, size.z + 0.04f},
-                kit::Plain(band));
+    kit::Visual(root, "Band", kit::UnitBox(), {0.f, size.y * 0.55f, 0.f},
+                {size.x + 0.04f, 0.12f, size.z + 0.04f}, kit::Plain(band));
   };
   return t;
 }
@@ -83,7 +83,8 @@ TemplateRef Plant() {
 LevelPieces LevelPieces::Make() {
   LevelPieces p;
   for (int length : {2, 4, 8, 12})
-    p.Obstacles.push_back(Block("Wall_" + std::to_string(length), {float(length), 2.f, 0.5f}, kit::colors::kWall));
+    p.Obstacles.push_back(
+        Block("Wall_" + std::to_string(length), {float(length), 2.f, 0.5f}, kit::colors::kWall));
   p.Obstacles.push_back(Block("Pillar", {1.f, 2.5f, 1.f}, kit::colors::kWall * 0.85f + Vec4(0, 0, 0, 0.15f)));
   p.Box_G.push_back(Crate("Box_G", {1.5f, 1.5f, 1.5f}, kit::colors::kCrateGreen));
   p.Box_G.push_back(Crate("Box_G_Wide", {3.f, 1.5f, 1.5f}, kit::colors::kCrateGreen));

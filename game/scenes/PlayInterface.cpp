@@ -41,8 +41,8 @@ void BuildHud(GameObject& canvas, GameController& c) {
   GameObject& coins = UiObject(bar, "CoinText", {1, 0.5f}, {1, 0.5f}, {-150, 0}, {200, 110});
   c.coin_text = Ref<Text>(AddText(coins, "0", 56, colors::kAccent, true));
 
-  GameObject& view = MakeButton(canvas, "CameraModeBtn", "", {1, 1}, {-110, -270}, {160, 120}, {0.1f, 0.1f, 0.14f, 0.8f},
-                                Call(c, &GameController::Conver_2D_3D_Mode));
+  GameObject& view = MakeButton(canvas, "CameraModeBtn", "", {1, 1}, {-110, -270}, {160, 120},
+                                {0.1f, 0.1f, 0.14f, 0.8f}, Call(c, &GameController::Conver_2D_3D_Mode));
   view.SetReported(true);
   AddText(UiFill(view, "Show3D"), "2D", 50, colors::kText, true);  // seen in 3D: press for 2D
   AddText(UiFill(view, "Show2D"), "3D", 50, colors::kText, true);  // seen in 2D: press for 3D
@@ -51,14 +51,14 @@ void BuildHud(GameObject& canvas, GameController& c) {
 
 void BuildCompletePanel(GameObject& canvas, GameController& c) {
   GameObject& p = Panel(canvas, "GameCompletePanel");
-  AddImage(UiFill(p, "Shade"), {0, 0, 0, 0.6f});                                             // 0
+  AddImage(UiFill(p, "Shade"), {0, 0, 0, 0.6f});  // 0
   AddText(UiObject(p, "Title", {0.5f, 0.62f}, {0.5f, 0.62f}, {0, 0}, {1000, 160}), "LEVEL CLEARED", 100,
-          colors::kAccent, true);                                                              // 1
+          colors::kAccent, true);                                                                    // 1
   AddText(UiObject(p, "LevelText", {0.5f, 0.54f}, {0.5f, 0.54f}, {0, 0}, {800, 120}), "Level", 72);  // 2
   AddText(UiObject(p, "Reward", {0.5f, 0.47f}, {0.5f, 0.47f}, {0, 0}, {800, 100}), "+20 coins", 60,
-          colors::kAccent);                                                                    // 3
+          colors::kAccent);  // 3
   MakeButton(p, "NextButton", "NEXT LEVEL", {0.5f, 0.34f}, {0, 0}, {600, 160}, colors::kButton,
-             Call(c, &GameController::NextLevel));                                             // 4
+             Call(c, &GameController::NextLevel));  // 4
   p.SetActive(false);
   c.GameCompletePanel = Ref<GameObject>(p);
 }
@@ -66,27 +66,29 @@ void BuildCompletePanel(GameObject& canvas, GameController& c) {
 void BuildFailPanel(GameObject& canvas, GameController& c) {
   GameObject& p = Panel(canvas, "GameFailPanel");
   GameObject& countdown = UiObject(p, "Countdown", {0.5f, 0.6f}, {0.5f, 0.6f}, {0, 0}, {360, 360});  // 0
-  Image& ring = AddImage(UiFill(countdown, "Ring"), colors::kAccent, "ring");                       // 0.0
+  Image& ring = AddImage(UiFill(countdown, "Ring"), colors::kAccent, "ring");                        // 0.0
   ring.SetFillMethod(FillMethod::Radial360);
-  AddText(UiFill(countdown, "Number"), "10", 140, colors::kText, true);                             // 0.1
+  AddText(UiFill(countdown, "Number"), "10", 140, colors::kText, true);  // 0.1
   AddText(UiObject(p, "Title", {0.5f, 0.78f}, {0.5f, 0.78f}, {0, 0}, {1000, 140}), "CONTINUE?", 96,
-          colors::kText, true);                                                                      // 1
+          colors::kText, true);  // 1
   MakeButton(p, "ContinueButton", "CONTINUE", {0.5f, 0.4f}, {0, 0}, {600, 160}, colors::kButton,
-             Call(c, &GameController::Continue));                                                    // 2
+             Call(c, &GameController::Continue));  // 2
   MakeButton(p, "NoThanksButton", "NO THANKS", {0.5f, 0.29f}, {0, 0}, {480, 120}, {0.3f, 0.3f, 0.35f, 1.f},
-             Call(c, &GameController::NoThanks));                                                    // 3
+             Call(c, &GameController::NoThanks));  // 3
   p.SetActive(false);
   c.GameFailPanel = Ref<GameObject>(p);
 }
 
 void BuildRatePanel(GameObject& canvas, GameController& c) {
   GameObject& p = Panel(canvas, "RatePanel");
-  AddImage(UiFill(p, "Shade"), {0, 0, 0, 0.6f});                                                    // 0
+  AddImage(UiFill(p, "Shade"), {0, 0, 0, 0.6f});  // 0
   AddText(UiObject(p, "Title", {0.5f, 0.62f}, {0.5f, 0.62f}, {0, 0}, {1000, 140}), "ENJOYING IT?", 90,
-          colors::kAccent, true);                                                                     // 1
-  AddText(UiObject(p, "Text", {0.5f, 0.54f}, {0.5f, 0.54f}, {0, 0}, {900, 120}), "Rate the game in the store", 54);  // 2
-  MakeButton(p, "RateButton", "RATE", {0.5f, 0.42f}, {0, 0}, {520, 150}, colors::kButton, nullptr);   // 3
-  MakeButton(p, "LaterButton", "LATER", {0.5f, 0.31f}, {0, 0}, {420, 120}, {0.3f, 0.3f, 0.35f, 1.f}, nullptr);  // 4
+          colors::kAccent, true);  // 1
+  AddText(UiObject(p, "Text", {0.5f, 0.54f}, {0.5f, 0.54f}, {0, 0}, {900, 120}), "Rate the game in the store",
+          54);                                                                                       // 2
+  MakeButton(p, "RateButton", "RATE", {0.5f, 0.42f}, {0, 0}, {520, 150}, colors::kButton, nullptr);  // 3
+  MakeButton(p, "LaterButton", "LATER", {0.5f, 0.31f}, {0, 0}, {420, 120}, {0.3f, 0.3f, 0.35f, 1.f},
+             nullptr);  // 4
   p.SetActive(false);
   c.RatePanel = Ref<GameObject>(p);
 }

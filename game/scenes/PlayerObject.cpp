@@ -97,16 +97,52 @@ ParticleSystem& BuildBurst(GameObject& player, const Burst& b) {
 
 // Kills show the first entries in turn; the last one of the list is never used.
 constexpr std::array<Burst, 3> kDieBursts{{
-    {"DieEffect1", {1.f, 0.55f, 0.1f, 1.f}, {0.6f, 0.1f, 0.f, 0.f}, 36, 2.f, 5.f, 45.f, 0.8f, 0.18f, 7.f,
+    {"DieEffect1",
+     {1.f, 0.55f, 0.1f, 1.f},
+     {0.6f, 0.1f, 0.f, 0.f},
+     36,
+     2.f,
+     5.f,
+     45.f,
+     0.8f,
+     0.18f,
+     7.f,
      ParticleBlend::Additive},
-    {"DieEffect2", {0.6f, 0.35f, 1.f, 1.f}, {0.1f, 0.6f, 1.f, 0.f}, 48, 1.f, 3.5f, 85.f, 1.1f, 0.26f, 2.f,
+    {"DieEffect2",
+     {0.6f, 0.35f, 1.f, 1.f},
+     {0.1f, 0.6f, 1.f, 0.f},
+     48,
+     1.f,
+     3.5f,
+     85.f,
+     1.1f,
+     0.26f,
+     2.f,
      ParticleBlend::Additive},
-    {"DieEffect3", {1.f, 0.95f, 0.4f, 1.f}, {1.f, 1.f, 1.f, 0.f}, 60, 4.f, 8.f, 20.f, 0.5f, 0.1f, 12.f,
+    {"DieEffect3",
+     {1.f, 0.95f, 0.4f, 1.f},
+     {1.f, 1.f, 1.f, 0.f},
+     60,
+     4.f,
+     8.f,
+     20.f,
+     0.5f,
+     0.1f,
+     12.f,
      ParticleBlend::Alpha},
 }};
 
-constexpr Burst kBlood{"BloodParticle", {0.85f, 0.05f, 0.05f, 1.f}, {0.4f, 0.f, 0.f, 0.f}, 20, 1.f, 3.f, 35.f,
-                       0.5f, 0.12f, 8.f, ParticleBlend::Alpha};
+constexpr Burst kBlood{"BloodParticle",
+                       {0.85f, 0.05f, 0.05f, 1.f},
+                       {0.4f, 0.f, 0.f, 0.f},
+                       20,
+                       1.f,
+                       3.f,
+                       35.f,
+                       0.5f,
+                       0.12f,
+                       8.f,
+                       ParticleBlend::Alpha};
 
 // The camera follow starts with the player object, after the level generator has read the boundaries.
 void BuildCameraFollow(GameObject& player) {
@@ -141,8 +177,8 @@ GameObject& BuildTargetAim(Scene& scene) {
   for (int k = 0; k < 3; ++k) {
     GameObject& arm = scene.CreateObject("Arrow" + std::to_string(k + 1), &flat);
     arm.transform().SetLocalRotation(Euler(0.f, 120.f * static_cast<float>(k), 0.f));
-    kit::Visual(arm, "Head", kit::UnitBox(), {0.f, 0.f, 1.0f}, {0.14f, 0.03f, 0.4f}, Flat(kit::colors::kAccent),
-                RenderQueue::FloorDecal);
+    kit::Visual(arm, "Head", kit::UnitBox(), {0.f, 0.f, 1.0f}, {0.14f, 0.03f, 0.4f},
+                Flat(kit::colors::kAccent), RenderQueue::FloorDecal);
   }
   aim.SetActive(false);
   return aim;

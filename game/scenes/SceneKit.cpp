@@ -40,8 +40,8 @@ GameObject& Visual(GameObject& parent, const std::string& name, std::shared_ptr<
   return o;
 }
 
-GameObject& UiObject(GameObject& parent, const std::string& name, Vec2 anchorMin, Vec2 anchorMax, Vec2 position,
-                     Vec2 size) {
+GameObject& UiObject(GameObject& parent, const std::string& name, Vec2 anchorMin, Vec2 anchorMax,
+                     Vec2 position, Vec2 size) {
   GameObject& o = parent.scene().CreateObject(name, &parent);
   UiRect& r = o.AddComponent<UiRect>();
   r.SetAnchors(anchorMin, anchorMax);

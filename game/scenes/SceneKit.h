@@ -45,14 +45,15 @@ GameObject& Visual(GameObject& parent, const std::string& name, std::shared_ptr<
 SurfaceMaterial Plain(Vec4 color);
 
 /// A UI object under `parent` with a rect: anchors (min, max), size and position in reference pixels.
-GameObject& UiObject(GameObject& parent, const std::string& name, Vec2 anchorMin, Vec2 anchorMax, Vec2 position,
-                     Vec2 size);
+GameObject& UiObject(GameObject& parent, const std::string& name, Vec2 anchorMin, Vec2 anchorMax,
+                     Vec2 position, Vec2 size);
 /// A UI object filling its parent.
 GameObject& UiFill(GameObject& parent, const std::string& name);
 /// An image on `o`.
 Image& AddImage(GameObject& o, Vec4 color, const std::string& sprite = "");
 /// A text label on `o`.
-Text& AddText(GameObject& o, const std::string& text, float fontSize, Vec4 color = colors::kText, bool bold = false);
+Text& AddText(GameObject& o, const std::string& text, float fontSize, Vec4 color = colors::kText,
+              bool bold = false);
 /// A button under `parent` with a rounded background and a label; `onClick` is its scene handler.
 GameObject& MakeButton(GameObject& parent, const std::string& name, const std::string& label, Vec2 anchor,
                        Vec2 position, Vec2 size, Vec4 color, std::function<void()> onClick);

@@ -12,10 +12,10 @@ namespace ss {
 /// there, and dies when the tutorial player touches it.
 class AiPlayer_Tutorial : public Component {
  public:
-  Vec3 targetPo{0.f};                    // end of this guard's route
+  Vec3 targetPo{0.f};  // end of this guard's route
   Ref<NavMeshAgent> AiPlayer_NavMeshAgent;
   Ref<Animator> AiPlayer_Animator;
-  bool _walk = false;                    // the route has been started
+  bool _walk = false;  // the route has been started
 
   /// The tutorial player touched this guard: it stops, hides its last child, plays "die" and goes 1 s later;
   /// a dying guard ignores it.

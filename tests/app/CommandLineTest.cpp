@@ -7,16 +7,17 @@
 #include <filesystem>
 #include <fstream>
 
-#include <nlohmann/json.hpp>
 #include <sys/wait.h>
+#include <nlohmann/json.hpp>
 
 namespace ss::test {
 namespace {
 
 TEST(CommandLine, ParsesEveryOption) {
-  const auto parsed = CommandLine::Parse({"--headless", "--data-dir", "/tmp/x", "--scene", "PlayScene", "--level",
-                                          "7", "--pref", "Sound=0", "--pref", "3D=true", "--seed", "42", "--frames",
-                                          "90", "--autoplay", "--screenshot", "a.png", "--report", "r.json"});
+  const auto parsed = CommandLine::Parse(
+      {"--headless", "--data-dir", "/tmp/x",       "--scene", "PlayScene", "--level", "7",
+       "--pref",     "Sound=0",    "--pref",       "3D=true", "--seed",    "42",      "--frames",
+       "90",         "--autoplay", "--screenshot", "a.png",   "--report",  "r.json"});
   ASSERT_TRUE(std::holds_alternative<CommandLine>(parsed));
   const auto& cl = std::get<CommandLine>(parsed);
   EXPECT_EQ(cl.engine.mode, RunMode::Headless);
@@ -34,10 +35,16 @@ TEST(CommandLine, ParsesEveryOption) {
 }
 
 TEST(CommandLine, RefusesBadOptionsWithAReason) {
-  const std::vector<std::vector<std::string>> bad = {
-      {"--bogus"},          {"--level"},        {"--level", "zero"}, {"--level", "0"},
-      {"--frames", "-3"},   {"--pref", "=1"},   {"--pref", "NoEquals"}, {"--seed", "x"},
-      {"--headless", "--offscreen"}, {"--data-dir"}};
+  const std::vector<std::vector<std::string>> bad = {{"--bogus"},
+                                                     {"--level"},
+                                                     {"--level", "zero"},
+                                                     {"--level", "0"},
+                                                     {"--frames", "-3"},
+                                                     {"--pref", "=1"},
+                                                     {"--pref", "NoEquals"},
+                                                     {"--seed", "x"},
+                                                     {"--headless", "--offscreen"},
+                                                     {"--data-dir"}};
   for (const auto& args : bad) {
     const auto parsed = CommandLine::Parse(args);
     ASSERT_TRUE(std::holds_alternative<std::string>(parsed)) << args[0];
@@ -67,7 +74,8 @@ class Executable : public ::testing::Test {
     return nlohmann::json::parse(in);
   }
   std::string Common() const {
-    return "--headless --data-dir " + (dir_ / "data").string() + " --report " + (dir_ / "report.json").string();
+    return "--headless --data-dir " + (dir_ / "data").string() + " --report " +
+           (dir_ / "report.json").string();
   }
   std::filesystem::path dir_;
 };
@@ -75,7 +83,9 @@ class Executable : public ::testing::Test {
 TEST_F(Executable, BadOptionExitsWithCodeTwo) { EXPECT_EQ(RunGame("--no-such-option"), 2); }
 
 TEST_F(Executable, ReportCarriesSceneFramesPrefsAndObjects) {
-  ASSERT_EQ(RunGame(Common() + " --scene PlayScene --level 7 --pref Sound=0 --pref 3D=true --seed 5 --frames 400"), 0);
+  ASSERT_EQ(
+      RunGame(Common() + " --scene PlayScene --level 7 --pref Sound=0 --pref 3D=true --seed 5 --frames 400"),
+      0);
   const auto r = Report();
   EXPECT_EQ(r["scene"], "PlayScene");
   EXPECT_EQ(r["frame"], 400);

@@ -36,7 +36,8 @@ void PlayHarness::StartLevel(int level) {
 void PlayHarness::Load(const std::string& name) { engine_->LoadScene(name); }
 
 bool PlayHarness::WaitForPlay(int maxFrames) {
-  return StepUntil([] { return GameController::Instance && GameController::Instance->_gameStart; }, maxFrames);
+  return StepUntil([] { return GameController::Instance && GameController::Instance->_gameStart; },
+                   maxFrames);
 }
 
 void PlayHarness::Step(int frames) { engine_->StepFrames(frames); }

@@ -177,7 +177,8 @@ TEST_F(Lifecycle, SceneLoadHappensAtTheFrameBoundaryAndKeepsMarkedObjects) {
   EXPECT_EQ(scene().Find("Dropped"), nullptr);
   const size_t updates = std::count(j.begin(), j.end(), "Update");
   Step();
-  EXPECT_EQ(std::count(j.begin(), j.end(), "Update"), static_cast<long>(updates + 1)) << "kept object still updates";
+  EXPECT_EQ(std::count(j.begin(), j.end(), "Update"), static_cast<long>(updates + 1))
+      << "kept object still updates";
 }
 
 TEST_F(Lifecycle, LoadingAnUnknownSceneIsRefusedWithALogLine) {

@@ -43,7 +43,11 @@ TEST_F(Sequences, RunAtOnceUpToTheFirstWait) {
 TEST_F(Sequences, HalfSecondWaitResumesInTheFirstFrameAtOrPastItsEnd) {
   Timed& t = scene().CreateObject("T").AddComponent<Timed>();
   // Start at t = 0.1 (frame 5 at 50 fps) and at an odd frame rate where 0.5 s is not a whole frame count.
-  struct Case { float dt; int framesBefore; double expectAt; };
+  struct Case {
+    float dt;
+    int framesBefore;
+    double expectAt;
+  };
   for (const Case& c : {Case{0.02f, 5, 0.6}, Case{1.f / 30.f, 3, 0.6}}) {
     Time::Reset();
     t.resumedAt = -1;

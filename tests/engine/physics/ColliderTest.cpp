@@ -84,7 +84,8 @@ TEST_F(ColliderEvents, OwnTagAndLayerOverrideTheObjectsAndTheDefaultMaskSkipsIgn
   volume.SetTag("Untagged");
   volume.SetLayer(kIgnoreRaycastLayer);
   EXPECT_EQ(volume.tag(), "Untagged");
-  EXPECT_EQ(guard.GetComponent<Collider>()->tag(), "Aiplayer") << "without a tag of its own it takes the object's";
+  EXPECT_EQ(guard.GetComponent<Collider>()->tag(), "Aiplayer")
+      << "without a tag of its own it takes the object's";
   StepWithPhysics();
   const auto hit = Physics::Raycast({0, 0, -5}, {0, 0, 1});
   ASSERT_TRUE(hit);

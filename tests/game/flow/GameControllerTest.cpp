@@ -60,13 +60,18 @@ TEST_F(GameFlow, WinningLevelSevenSavesTheNextLevelAndCoinsAndShowsTheCompletedL
 }
 
 TEST_F(GameFlow, TheRateOfferComesAfterLevelsFourAndNineUntilRated) {
-  struct Case { int level; int rateDone; bool offer; };
+  struct Case {
+    int level;
+    int rateDone;
+    bool offer;
+  };
   for (const Case c : {Case{4, 0, true}, Case{9, 0, true}, Case{5, 0, false}, Case{4, 1, false}}) {
     Prefs::SetInt("RateDone", c.rateDone);
     Start(c.level);
     gc_->Level_Completed();
     h_.Step(static_cast<int>(1.5 * kFps) - 2);
-    EXPECT_FALSE(gc_->RatePanel->activeSelf() || gc_->GameCompletePanel->activeSelf()) << "nothing before 1.5 s";
+    EXPECT_FALSE(gc_->RatePanel->activeSelf() || gc_->GameCompletePanel->activeSelf())
+        << "nothing before 1.5 s";
     h_.Step(4);
     EXPECT_EQ(gc_->RatePanel->activeSelf(), c.offer) << "level " << c.level;
     EXPECT_EQ(gc_->GameCompletePanel->activeSelf(), !c.offer) << "level " << c.level;
@@ -130,7 +135,8 @@ TEST_F(GameFlow, TheProbeDecidesRateDoneAndTheStorePageOpensEitherWay) {
     h_.Step(static_cast<int>(1.5 * kFps) + 2);
     ASSERT_TRUE(gc_->RatePanel->activeSelf());
     gc_->RatePanel->child(3).GetComponent<Button>()->Click();
-    ASSERT_TRUE(h_.StepUntil([&] { return !opened.empty(); }, 20 * kFps)) << (answers ? "answering" : "refusing");
+    ASSERT_TRUE(h_.StepUntil([&] { return !opened.empty(); }, 20 * kFps))
+        << (answers ? "answering" : "refusing");
     EXPECT_EQ(Prefs::GetInt("RateDone", 0), answers ? 1 : 0);
     EXPECT_EQ(opened.front(), "https://store.example/details?id=" + Config::Main().PackageId());
     EXPECT_TRUE(gc_->RatePanel->activeSelf()) << "rating leaves the rate panel up";
@@ -165,7 +171,8 @@ TEST_F(GameFlow, ContinueAtThreeSecondsLeftRestoresPlayerAndLivingGuardsAndEndsT
   GameObject& fail = *gc_->GameFailPanel;
   ASSERT_TRUE(fail.activeSelf());
   EXPECT_EQ(ChildText(fail, {0, 1}), "3");
-  for (const auto& g : LevelGenerator::Instance->AiPlayers) EXPECT_FALSE(g->activeSelf()) << "guards wait hidden";
+  for (const auto& g : LevelGenerator::Instance->AiPlayers)
+    EXPECT_FALSE(g->activeSelf()) << "guards wait hidden";
   fail.child(2).GetComponent<Button>()->Click();
   EXPECT_FALSE(fail.activeSelf());
   EXPECT_FALSE(gc_->_gameOver);
@@ -179,9 +186,17 @@ TEST_F(GameFlow, ContinueAtThreeSecondsLeftRestoresPlayerAndLivingGuardsAndEndsT
 }
 
 TEST_F(GameFlow, ViewModeFollowsTheSavedKeyAndTheButton) {
-  struct Case { const char* stored; bool startIn3D; const char* afterPress; };
-  for (const Case c : {Case{nullptr, false, "true"}, Case{"true", true, "false"}, Case{"maybe", false, "false"}}) {
-    if (c.stored) Prefs::SetString("3D", c.stored); else Prefs::DeleteKey("3D");
+  struct Case {
+    const char* stored;
+    bool startIn3D;
+    const char* afterPress;
+  };
+  for (const Case c :
+       {Case{nullptr, false, "true"}, Case{"true", true, "false"}, Case{"maybe", false, "false"}}) {
+    if (c.stored)
+      Prefs::SetString("3D", c.stored);
+    else
+      Prefs::DeleteKey("3D");
     Start(3);
     GameObject& rig = *gc_->MainCamera;
     GameObject& button = *gc_->CameraModeBtn;
@@ -216,7 +231,8 @@ TEST_F(GameFlow, NextLevelBuildsTheLevelNowSavedUnderTheCover) {
   gc_->Level_Completed();
   gc_->NextLevel();
   EXPECT_TRUE(LevelGenerator::Instance->SceneLoadingPanel->activeSelf());
-  ASSERT_TRUE(h_.StepUntil([] { return LevelGenerator::Instance && LevelGenerator::Instance->curentLevel == 8; }, 30));
+  ASSERT_TRUE(h_.StepUntil(
+      [] { return LevelGenerator::Instance && LevelGenerator::Instance->curentLevel == 8; }, 30));
   ASSERT_TRUE(h_.WaitForPlay());
   EXPECT_EQ(Prefs::GetString("Total_AiPlayer"), "3 0");
 }

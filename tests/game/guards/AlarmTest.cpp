@@ -93,7 +93,9 @@ TEST_F(GuardAlarm, FireGoesOnOutsideTheVolumeWhileTheLineIsClear) {
   EXPECT_TRUE(g._isFiring);
   EXPECT_GT(Bullets().size(), 5u);
   // The guard has turned to face the player.
-  EXPECT_LT(Angle(g.transform().rotation(), LookRotation(player.transform().position() - g.transform().position())), 1.f);
+  EXPECT_LT(
+      Angle(g.transform().rotation(), LookRotation(player.transform().position() - g.transform().position())),
+      1.f);
   player.transform().SetPosition(kBehindWall);
   Step();
   EXPECT_FALSE(g._isFiring);
@@ -196,7 +198,8 @@ TEST_F(GuardAlarm, AKilledGuardStopsAtOncePlaysDieAndIsRemovedOneSecondLater) {
   EXPECT_FALSE(Gun(g).enabled());
   EXPECT_FALSE(g.gameObject().child(g.gameObject().childCount() - 1).activeSelf());
   EXPECT_EQ(g.gameObject().child(g.gameObject().childCount() - 1).name(), "ViewCone");
-  for (const char* s : {"GetNewPath", "Follow_Player_Some_Time", "SetNoraml"}) EXPECT_EQ(g.RunningSequences(s), 0) << s;
+  for (const char* s : {"GetNewPath", "Follow_Player_Some_Time", "SetNoraml"})
+    EXPECT_EQ(g.RunningSequences(s), 0) << s;
   Step(30);
   g.Destroy_AiPlayer();  // a second touch of the dying guard changes nothing
   g.FastMovement_After_AiPlayerDie();

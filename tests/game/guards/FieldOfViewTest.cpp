@@ -1,5 +1,5 @@
-#include "game/scenes/GuardTemplate.h"
 #include <gtest/gtest.h>
+#include "game/scenes/GuardTemplate.h"
 
 #include <cmath>
 
@@ -70,8 +70,8 @@ TEST_P(VisionConeRays, StepsAreTheProductRoundedHalfToEven) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Rounding, VisionConeRays,
-                         ::testing::Values(RayCount{5.f, 0.5f, 2}, RayCount{7.f, 0.5f, 4}, RayCount{360.f, 0.2f, 72},
-                                           RayCount{60.f, 0.26f, 16}));
+                         ::testing::Values(RayCount{5.f, 0.5f, 2}, RayCount{7.f, 0.5f, 4},
+                                           RayCount{360.f, 0.2f, 72}, RayCount{60.f, 0.26f, 16}));
 
 TEST_F(VisionCone, AWallAcrossPartOfTheConeCutsTheRaysThatMeetIt) {
   Wall({3.f, 1.f, 4.25f}, {6.f, 2.f, 0.5f});  // its near face at z = 4 covers x from 0 to 6

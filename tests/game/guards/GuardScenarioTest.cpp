@@ -16,7 +16,8 @@ namespace {
 
 std::vector<AiPlayerController*> Guards() {
   std::vector<AiPlayerController*> out;
-  for (const auto& g : LevelGenerator::Instance->AiPlayers) out.push_back(g->GetComponent<AiPlayerController>());
+  for (const auto& g : LevelGenerator::Instance->AiPlayers)
+    out.push_back(g->GetComponent<AiPlayerController>());
   return out;
 }
 
@@ -39,7 +40,8 @@ TEST(GuardScenario, OnLevelTwelveTheGuardsTakeTheLevelTuningPatrolAndDrawTheirCo
     EXPECT_EQ(g.Range_When_AiDie, 30);
     EXPECT_EQ(g.boundary_left, LevelGenerator::Instance->boundary_left);
     EXPECT_EQ(g.boundary_top, LevelGenerator::Instance->boundary_top);
-    EXPECT_GT(Distance(g.transform().position(), placed[i]), 0.5f) << g.gameObject().name() << " has not moved";
+    EXPECT_GT(Distance(g.transform().position(), placed[i]), 0.5f)
+        << g.gameObject().name() << " has not moved";
     const FieldOfView* cone = g.gameObject().GetComponentInChildren<FieldOfView>();
     ASSERT_NE(cone, nullptr);
     ASSERT_TRUE(cone->viewMesh);
@@ -69,7 +71,8 @@ std::optional<Vec3> ClearSpotNear(const Vec3& guard, float guardHeading) {
   for (float turn : {0.f, 30.f, -30.f, 60.f, -60.f}) {
     const Vec3 dir = DirectionOfHeading(guardHeading + turn);
     const Vec3 spot = guard + 3.f * dir;
-    if (!Physics::Raycast({guard.x, 1.f, guard.z}, dir, 3.5f) && !Physics::Raycast(spot + Vec3(0, 3, 0), {0, -1, 0}, 2.9f))
+    if (!Physics::Raycast({guard.x, 1.f, guard.z}, dir, 3.5f) &&
+        !Physics::Raycast(spot + Vec3(0, 3, 0), {0, -1, 0}, 2.9f))
       return Vec3(spot.x, 0.f, spot.z);
   }
   return std::nullopt;
@@ -84,10 +87,12 @@ TEST(GuardScenario, AGuardThatSeesThePlayerFiresAndItsBulletsEndAtTheArenaWalls)
   ASSERT_TRUE(spot);
   LevelGenerator::Instance->Player->transform().SetPosition(*spot);
   ASSERT_TRUE(h.StepUntil([&] { return g._isFiring; }, 5));
-  EXPECT_TRUE(h.StepUntil([] { return !SceneManager::Active().FindObjectsOfType<BulletScript>().empty(); }, 8));
+  EXPECT_TRUE(
+      h.StepUntil([] { return !SceneManager::Active().FindObjectsOfType<BulletScript>().empty(); }, 8));
   // Whatever happens to the player, no bullet flies for ever: the arena's walls end them all.
   LevelGenerator::Instance->Player->SetActive(false);
-  ASSERT_TRUE(h.StepUntil([&] { return SceneManager::Active().FindObjectsOfType<BulletScript>().empty() || !g._isFiring; }, 600));
+  ASSERT_TRUE(h.StepUntil(
+      [&] { return SceneManager::Active().FindObjectsOfType<BulletScript>().empty() || !g._isFiring; }, 600));
   h.Step(200);
   for (const BulletScript* b : SceneManager::Active().FindObjectsOfType<BulletScript>())
     EXPECT_LT(Distance(b->transform().position(), g.transform().position()), 200.f);

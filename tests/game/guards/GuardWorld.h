@@ -107,7 +107,9 @@ class GuardWorld : public ::testing::Test {
   }
   /// The bullets flying now.
   std::vector<BulletScript*> Bullets() { return scene().FindObjectsOfType<BulletScript>(); }
-  static BulletFireController& Gun(AiPlayerController& g) { return *g.gameObject().GetComponent<BulletFireController>(); }
+  static BulletFireController& Gun(AiPlayerController& g) {
+    return *g.gameObject().GetComponent<BulletFireController>();
+  }
   static NavMeshAgent& Agent(AiPlayerController& g) { return *g.gameObject().GetComponent<NavMeshAgent>(); }
   static Animator& Anim(AiPlayerController& g) { return *g.gameObject().child(0).GetComponent<Animator>(); }
   /// The one true animation bool of the guard's figure ("" when none or several are true).

@@ -58,8 +58,10 @@ TEST_F(GuardGun, BulletLeavesTheMuzzleAndFliesPointSixUnitsAFrame) {
   Step(7);
   ASSERT_EQ(Bullets().size(), 1u);
   Transform& bullet = Bullets()[0]->transform();
-  const Transform& muzzle = g.gameObject().child(0).transform().Find("FirePosition")->gameObject().transform();
-  EXPECT_NEAR(Distance(bullet.position(), muzzle.position()), 0.f, 1e-4f) << "a new bullet first moves in the next frame";
+  const Transform& muzzle =
+      g.gameObject().child(0).transform().Find("FirePosition")->gameObject().transform();
+  EXPECT_NEAR(Distance(bullet.position(), muzzle.position()), 0.f, 1e-4f)
+      << "a new bullet first moves in the next frame";
   EXPECT_TRUE(Bullets()[0]->gameObject().CompareTag("bullet"));
   EXPECT_EQ(Bullets()[0]->gameObject().name(), "Bullet(Clone)");
   const Vec3 aim = muzzle.forward();

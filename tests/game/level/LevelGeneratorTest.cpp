@@ -34,16 +34,21 @@ std::vector<std::string> GuardPlacements(int count) {
 
 std::vector<Placed> GuardPositions() {
   std::vector<Placed> out;
-  for (const auto& g : LevelGenerator::Instance->AiPlayers) out.push_back({g->name(), g->transform().position()});
+  for (const auto& g : LevelGenerator::Instance->AiPlayers)
+    out.push_back({g->name(), g->transform().position()});
   return out;
 }
 
 TEST(GuardCounts, FollowTheTableIncludingItsTwoValuedBands) {
-  struct Row { int level; int low; int high; };
-  const Row rows[] = {{1, 2, 2},   {4, 2, 2},   {5, 3, 3},   {10, 3, 3},  {11, 4, 4},   {19, 5, 5},
-                      {20, 6, 6},  {29, 7, 7},  {30, 8, 8},  {54, 9, 9},  {55, 9, 10},  {66, 9, 10},
-                      {67, 9, 9},  {74, 9, 9},  {75, 10, 10}, {101, 11, 11}, {114, 12, 12}, {115, 12, 13},
-                      {125, 13, 14}, {400, 13, 14}};
+  struct Row {
+    int level;
+    int low;
+    int high;
+  };
+  const Row rows[] = {{1, 2, 2},     {4, 2, 2},     {5, 3, 3},     {10, 3, 3},    {11, 4, 4},
+                      {19, 5, 5},    {20, 6, 6},    {29, 7, 7},    {30, 8, 8},    {54, 9, 9},
+                      {55, 9, 10},   {66, 9, 10},   {67, 9, 9},    {74, 9, 9},    {75, 10, 10},
+                      {101, 11, 11}, {114, 12, 12}, {115, 12, 13}, {125, 13, 14}, {400, 13, 14}};
   for (const Row& r : rows) {
     std::set<int> seen;
     for (int draw = 0; draw < 64; ++draw) {
@@ -93,7 +98,11 @@ TEST(LevelBuild, ALevelAboveThirtyWithoutItsStoredSourceFollowsTheChainToAShippe
 }
 
 TEST(LevelBuild, BigLevelsHaveTheirGuardCounts) {
-  struct Case { int level; int low; int high; };
+  struct Case {
+    int level;
+    int low;
+    int high;
+  };
   for (const Case c : {Case{55, 9, 10}, Case{66, 9, 10}, Case{125, 13, 14}}) {
     PlayHarness h(static_cast<uint64_t>(c.level));
     h.StartLevel(c.level);

@@ -23,10 +23,12 @@ TEST_P(ShippedLayout, NamesResolveMarkersExistAndTheGuardBandIsReachableFromTheS
   for (const std::string& line : LayoutReader::ObjectLines(LayoutReader::TrimEnd(*text))) {
     const auto entry = LayoutReader::ParseLine(line, "test");
     ASSERT_TRUE(entry) << line;
-    const bool known = std::any_of(g.All_Objs.begin(), g.All_Objs.end(), [&](const auto& t) { return t->name == entry->name; });
+    const bool known = std::any_of(g.All_Objs.begin(), g.All_Objs.end(),
+                                   [&](const auto& t) { return t->name == entry->name; });
     EXPECT_TRUE(known) << "unknown template in: " << line;
   }
-  for (const char* marker : {"Level/boundary_left", "Level/boundary_right", "Level/boundary_down", "Level/boundary_top"})
+  for (const char* marker :
+       {"Level/boundary_left", "Level/boundary_right", "Level/boundary_down", "Level/boundary_top"})
     EXPECT_NE(h.Find(marker), nullptr) << marker;
   EXPECT_LT(g.boundary_left, 0.f);
   EXPECT_GT(g.boundary_right, 0.f);

@@ -11,13 +11,18 @@ using PlayerContacts = PlayerRig;
 
 GameObject& FillOf(const PlayerController& c) { return c.Health_Bar->child(0).child(0); }
 
-int Alerts(GameObject& guard) { return guard.GetComponent<AiPlayerController>()->RunningSequences("SetNoraml"); }
+int Alerts(GameObject& guard) {
+  return guard.GetComponent<AiPlayerController>()->RunningSequences("SetNoraml");
+}
 
 TEST_F(PlayerContacts, HitsOnlyMoreThanOneSecondAfterThePreviousHitAlertTheGuards) {
   GameObject& a = AddGuard({20.f, 0.f, 20.f});
   GameObject& b = AddGuard({-20.f, 0.f, 20.f});
   StartPlayer();
-  struct Case { double at; int alertsAfter; };
+  struct Case {
+    double at;
+    int alertsAfter;
+  };
   for (const Case c : {Case{10.0, 1}, Case{10.5, 1}, Case{11.7, 2}}) {
     StepTo(c.at);
     Bullet();
@@ -65,7 +70,8 @@ TEST_F(PlayerContacts, TheEighthHitEmptiesTheBarHidesLineAndPlayerCallsOffTheGua
   EXPECT_FLOAT_EQ(FillOf(c).transform().localScale().x, 0.f);
   EXPECT_FALSE(c.lineRenderer->gameObject().activeSelf());
   EXPECT_FALSE(player_->activeSelf());
-  for (GameObject* g : {&a, &b}) EXPECT_FLOAT_EQ(g->GetComponent<NavMeshAgent>()->angularSpeed(), 120.f) << g->name();
+  for (GameObject* g : {&a, &b})
+    EXPECT_FLOAT_EQ(g->GetComponent<NavMeshAgent>()->angularSpeed(), 120.f) << g->name();
   EXPECT_TRUE(Game()._gameOver);
   EXPECT_EQ(Game().RunningSequences("Level_Failed_1"), 1);
 }
@@ -78,10 +84,12 @@ TEST_F(PlayerContacts, KillsShowTheDeathEffectsInTurnLeavingOutTheLastOne) {
   std::vector<size_t> shown;
   for (int kill = 0; kill < 4; ++kill) {
     // Each body somewhere else, so that only the effect just shown stands there.
-    GameObject& guard = AddGuard(player_->transform().position() + Vec3(0.1f * static_cast<float>(kill + 1), 0.f, 0.f), true);
+    GameObject& guard =
+        AddGuard(player_->transform().position() + Vec3(0.1f * static_cast<float>(kill + 1), 0.f, 0.f), true);
     Step();
     for (size_t k = 0; k < c.DieEffects.size(); ++k)
-      if (Distance(c.DieEffects[k]->transform().position(), guard.transform().position()) < 1e-4f) shown.push_back(k);
+      if (Distance(c.DieEffects[k]->transform().position(), guard.transform().position()) < 1e-4f)
+        shown.push_back(k);
     guard.transform().SetPosition({50.f, 0.f, 50.f});  // off the player before the next guard comes
     Step();
   }

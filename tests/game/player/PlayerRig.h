@@ -54,7 +54,8 @@ class PlayerRig : public ::testing::Test {
   /// A listed guard at `p` with a disabled controller (it starts nothing) that remembers its alerts for
   /// TimetoNormal = 100 s; `touchable` gives it a body tagged "Aiplayer".
   GameObject& AddGuard(Vec3 p, bool touchable = false) {
-    GameObject& g = Scene().CreateObject("AiPlayer" + std::to_string(LevelGenerator::Instance->AiPlayers.size() + 1));
+    GameObject& g =
+        Scene().CreateObject("AiPlayer" + std::to_string(LevelGenerator::Instance->AiPlayers.size() + 1));
     g.transform().SetPosition(p);
     g.AddComponent<NavMeshAgent>();
     if (touchable) {

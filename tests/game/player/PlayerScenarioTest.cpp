@@ -26,7 +26,8 @@ namespace {
 
 Vec3 Floor(const Vec3& p) { return {p.x, 0.f, p.z}; }
 
-// Level 3 seen from the 2D camera: (5, 7) is open floor and a tall crate (tagged "wall") stands at (4.25, 14.75).
+// Level 3 seen from the 2D camera: (5, 7) is open floor and a tall crate (tagged "wall") stands at
+// (4.25, 14.75).
 class PlayerScenario : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -219,7 +220,8 @@ TEST_F(PlayerScenario, TheHealthBarKeepsTheWorldsOrientationWhicheverWayThePlaye
       h_.Step();
       if (Angle(before, player_->transform().rotation()) > 0.01f) continue;
       ++steadyFrames;
-      EXPECT_LT(Angle(c_->Health_Bar->transform().rotation(), identity), 1.f) << "facing " << player_->transform().heading();
+      EXPECT_LT(Angle(c_->Health_Bar->transform().rotation(), identity), 1.f)
+          << "facing " << player_->transform().heading();
     }
   }
   EXPECT_GT(steadyFrames, 30);

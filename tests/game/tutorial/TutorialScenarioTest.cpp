@@ -56,7 +56,8 @@ class TutorialScenario : public ::testing::Test {
 TEST_F(TutorialScenario, LevelOneTeachesTwoKillsWithAHintBeforeEachAndCompletes) {
   // The player object hands over at its first frame, a little before play opens.
   h_.StartLevel(1);
-  ASSERT_TRUE(h_.StepUntil([] { return LevelGenerator::Instance && LevelGenerator::Instance->Player; }, 2000));
+  ASSERT_TRUE(
+      h_.StepUntil([] { return LevelGenerator::Instance && LevelGenerator::Instance->Player; }, 2000));
   player_ = LevelGenerator::Instance->Player.get();
   tutorial_ = player_->GetComponent<Player_Tutorial>();
   game_ = GameController::Instance.get();
@@ -86,7 +87,8 @@ TEST_F(TutorialScenario, LevelOneTeachesTwoKillsWithAHintBeforeEachAndCompletes)
   EXPECT_TRUE(tutorial_->_isAiPlayer);
   EXPECT_EQ(tutorial_->Aiplayer.get(), &first);
   EXPECT_TRUE(h_.Find("TargetAim")->activeSelf());
-  for (auto& g : LevelGenerator::Instance->AiPlayers) EXPECT_EQ(g->GetComponent<NavMeshAgent>()->speed(), 1.f);
+  for (auto& g : LevelGenerator::Instance->AiPlayers)
+    EXPECT_EQ(g->GetComponent<NavMeshAgent>()->speed(), 1.f);
   h_.Step();
   TapGuard(Guard(1));
   EXPECT_EQ(tutorial_->Aiplayer.get(), &first) << "no new target during the attack";
