@@ -71,7 +71,10 @@ void BuildGenerator(Scene& scene, GameObject& cover) {
   GameObject& level = scene.CreateObject("Level");
   GameObject& o = scene.CreateObject("LevelGenerator");
   LevelGenerator& g = o.AddComponent<LevelGenerator>();
-  g.surface = Ref<NavMeshSurface>(o.AddComponent<NavMeshSurface>());
+  NavMeshSurface& surface = o.AddComponent<NavMeshSurface>();
+  // Monotone regions build the largest arenas well inside one frame; paths are funnelled all the same.
+  surface.settings.regionMethod = NavRegionMethod::Monotone;
+  g.surface = Ref<NavMeshSurface>(surface);
   g.Level = Ref<GameObject>(level);
   g.SceneLoadingPanel = Ref<GameObject>(cover);
   g.Aiplayer_Prefab = MakeGuardTemplate();
