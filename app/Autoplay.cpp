@@ -38,6 +38,8 @@ constexpr float kStrikeDistance = 3.5f;
 constexpr int kTapInterval = 6;
 // After waiting this long for a safe target the bot goes for the nearest one anyway.
 constexpr int kPatienceFrames = 250;
+// Game seconds without a kill after which the bot stops creeping and strikes.
+constexpr double kStallSeconds = 30.0;
 
 AiPlayerController* Guard(GameObject* g) { return g ? g->GetComponent<AiPlayerController>() : nullptr; }
 
@@ -88,7 +90,8 @@ void Autoplay::OnPlayScene() {
   if (!inLevel_) {
     inLevel_ = true;
     current_ = {lg->curentLevel, static_cast<int>(lg->AiPlayers.size()), false, 1, 0.0};
-    levelStart_ = Time::time();
+    levelStart_ = lastKill_ = Time::time();
+    guardsLeft_ = lg->AiPlayers.size();
     target_ = nullptr;
   }
   if (PressPanelButtons()) return;
@@ -127,11 +130,11 @@ bool Autoplay::PressPanelButtons() {
   return false;
 }
 
-bool Autoplay::Sees(const GameObject& guard, const Vec3& point) const {
+bool Autoplay::Sees(const GameObject& guard, const Vec3& point, float margin) const {
   const Vec3 from{guard.transform().position().x, 1.f, guard.transform().position().z};
   const Vec3 to{point.x, 1.f, point.z};
   const Vec3 centre = from + GuardSight::kAhead * Normalized(Flat(guard.transform().forward()));
-  if (Distance(centre, to) > GuardSight::kRadius + kSightMargin) return false;
+  if (Distance(centre, to) > GuardSight::kRadius + margin) return false;
   const float d = Distance(from, to);
   if (d < 1e-3f) return true;
   const auto hit = Physics::Raycast(from, (to - from) / d, d);
@@ -140,7 +143,7 @@ bool Autoplay::Sees(const GameObject& guard, const Vec3& point) const {
 
 bool Autoplay::Exposed(const Vec3& point, const GameObject* except) const {
   for (const Ref<GameObject>& g : LevelGenerator::Instance->AiPlayers)
-    if (g.get() != except && Alive(g.get()) && Sees(*g, point)) return true;
+    if (g.get() != except && Alive(g.get()) && Sees(*g, point, kSightMargin)) return true;
   return false;
 }
 
@@ -181,11 +184,11 @@ GameObject* Autoplay::ChooseTarget(const Vec3& me) {
 void Autoplay::Fight() {
   const Vec3 me = LevelGenerator::Instance->Player->transform().position();
   cooldown_ = kTapInterval;
-  // Somebody sees the bot: rush a near one, hide from a far one.
+  // Somebody has the bot in its detection volume: rush a near one, hide from a far one.
   GameObject* threat = nullptr;
   float threatDistance = std::numeric_limits<float>::max();
   for (const Ref<GameObject>& g : LevelGenerator::Instance->AiPlayers) {
-    if (!Alive(g.get()) || !Sees(*g, me)) continue;
+    if (!Alive(g.get()) || !Sees(*g, me, 0.f)) continue;
     const float d = Distance(Flat(me), Flat(g->transform().position()));
     if (d < threatDistance) {
       threatDistance = d;
@@ -193,14 +196,24 @@ void Autoplay::Fight() {
     }
   }
   if (threat && threatDistance > kRushDistance) {
-    if (const auto cover = CoverFrom(me)) TapWorld(*cover);
-    target_ = nullptr;
-    return;
+    if (const auto cover = CoverFrom(me)) {
+      TapWorld(*cover);
+      target_ = nullptr;
+      return;
+    }
+    // Nowhere to hide: going for it is better than standing in its sight.
   }
   GameObject* target = threat ? threat : ChooseTarget(me);
   if (!target) return;
+  const size_t alive = LevelGenerator::Instance->AiPlayers.size();
+  if (alive != guardsLeft_) {
+    guardsLeft_ = alive;
+    lastKill_ = Time::time();
+  }
+  // A guard that stands where the bot cannot creep up on it is rushed after a while.
+  const bool stalled = Time::time() - lastKill_ > kStallSeconds;
   const Vec3 at = target->transform().position();
-  if (!threat && Distance(Flat(me), Flat(at)) > kStrikeDistance) {
+  if (!threat && !stalled && Distance(Flat(me), Flat(at)) > kStrikeDistance) {
     // Creep up to a spot the target cannot see, then strike from there.
     if (const auto spot = ApproachPoint(*target, me)) {
       if (Distance(Flat(me), *spot) > 0.8f) {
@@ -226,7 +239,7 @@ std::optional<Vec3> Autoplay::ApproachPoint(const GameObject& target, const Vec3
   for (float r : {2.f, 3.f, 4.f})
     for (int k = 0; k < 16; ++k) {
       const auto spot = mesh.NearestPoint(at + r * DirectionOfHeading(22.5f * k), {0.4f, 2.f, 0.4f});
-      if (!spot || Sees(target, *spot) || Exposed(*spot, &target)) continue;
+      if (!spot || Sees(target, *spot, kSightMargin) || Exposed(*spot, &target)) continue;
       const float d = Distance(Flat(me), Flat(*spot));
       if (d < bestDistance) {
         bestDistance = d;

@@ -40,7 +40,7 @@ class Autoplay {
   void Fight();
   GameObject* ChooseTarget(const Vec3& me);
   bool Exposed(const Vec3& point, const GameObject* except) const;
-  bool Sees(const GameObject& guard, const Vec3& point) const;
+  bool Sees(const GameObject& guard, const Vec3& point, float margin) const;
   std::optional<Vec3> CoverFrom(const Vec3& me) const;
   std::optional<Vec3> ApproachPoint(const GameObject& target, const Vec3& me) const;
   bool FacingAway(const GameObject& guard, const Vec3& me) const;
@@ -55,6 +55,8 @@ class Autoplay {
   double levelStart_ = 0.0;
   int cooldown_ = 0;
   int waited_ = 0;
+  size_t guardsLeft_ = 0;
+  double lastKill_ = 0.0;
   Ref<GameObject> target_;
   std::ostream* out_ = nullptr;
   int lastLevel_ = 30;
