@@ -1,0 +1,92 @@
+// Real frames of the play scene drawn offscreen: what a player sees on screen.
+#include <gtest/gtest.h>
+
+#include <SDL2/SDL_image.h>
+
+#include <filesystem>
+
+#include "engine/core/Log.h"
+#include "engine/core/SceneManager.h"
+#include "engine/prefs/Prefs.h"
+#include "engine/runtime/Engine.h"
+#include "game/flow/GameController.h"
+#include "game/level/LevelGenerator.h"
+#include "game/scenes/GameScenes.h"
+
+namespace ss::test {
+namespace {
+
+struct Rgb {
+  int r, g, b;
+};
+
+class Screenshot {
+ public:
+  explicit Screenshot(const std::string& path) : surface_(IMG_Load(path.c_str())) {
+    if (surface_) rgba_ = SDL_ConvertSurfaceFormat(surface_, SDL_PIXELFORMAT_RGBA32, 0);
+  }
+  ~Screenshot() {
+    if (rgba_) SDL_FreeSurface(rgba_);
+    if (surface_) SDL_FreeSurface(surface_);
+  }
+  bool ok() const { return rgba_ != nullptr; }
+  int width() const { return rgba_->w; }
+  int height() const { return rgba_->h; }
+  Rgb At(int x, int y) const {  // y from the top
+    const auto* p = static_cast<const uint8_t*>(rgba_->pixels) + y * rgba_->pitch + x * 4;
+    return {p[0], p[1], p[2]};
+  }
+
+ private:
+  SDL_Surface* surface_ = nullptr;
+  SDL_Surface* rgba_ = nullptr;
+};
+
+TEST(RenderScenario, GuardConesTintTheFloorAndTheHudShowsItsLabels) {
+  Log::SetEcho(false);
+  EngineOptions options;
+  options.mode = RunMode::Offscreen;
+  options.inMemoryPrefs = true;
+  options.seed = 4;
+  options.assetsDir = SHADOWSTEP_ASSETS_DIR;
+  Engine engine(options);
+  if (!engine.ok()) GTEST_SKIP() << "no OpenGL context can be made on this machine";
+  SceneManager::Clear();
+  RegisterGameScenes();
+  Prefs::SetInt("CurrentLevel", 12);
+  Prefs::SetString("3D", "true");
+  ASSERT_TRUE(engine.LoadScene("PlayScene"));
+  for (int i = 0; i < 2000 && !GameController::Instance->_gameStart; ++i) engine.StepFrame();
+  // Stand the camera rig over the first guard, so that its cone is in view.
+  GameObject& rig = *GameController::Instance->MainCamera;
+  const Vec3 guard = LevelGenerator::Instance->AiPlayers.front()->transform().position();
+  rig.transform().SetPosition({guard.x, 0.f, guard.z - 4.f});
+  LevelGenerator::Instance->Player->SetActive(false);  // the camera no longer follows it
+  engine.StepFrames(3);
+  const auto dir = std::filesystem::temp_directory_path();
+  const std::string withCones = (dir / "shadowstep-render-cones.png").string();
+  const std::string withoutCones = (dir / "shadowstep-render-plain.png").string();
+  ASSERT_TRUE(engine.SaveScreenshot(withCones));
+  for (const auto& g : LevelGenerator::Instance->AiPlayers) g->child(g->childCount() - 1).SetActive(false);
+  engine.StepFrames(1);
+  ASSERT_TRUE(engine.SaveScreenshot(withoutCones));
+  const Screenshot a(withCones), b(withoutCones);
+  ASSERT_TRUE(a.ok() && b.ok());
+  Log::SetEcho(true);
+
+  int tinted = 0, white = 0;
+  for (int y = 0; y < a.height(); y += 2)
+    for (int x = 0; x < a.width(); x += 2) {
+      const Rgb p = a.At(x, y), q = b.At(x, y);
+      // The translucent warm cone raises red and green over the floor more than blue.
+      if (p.r - q.r > 15 && p.r - q.r > p.b - q.b + 10) ++tinted;
+      if (y < a.height() / 12 && p.r > 230 && p.g > 230 && p.b > 230) ++white;  // the HUD's label glyphs
+    }
+  EXPECT_GT(tinted, 500) << "the vision cone tints the floor";
+  EXPECT_GT(white, 40) << "the level label is on screen";
+  std::filesystem::remove(withCones);
+  std::filesystem::remove(withoutCones);
+}
+
+}  // namespace
+}  // namespace ss::test
