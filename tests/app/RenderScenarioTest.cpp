@@ -4,6 +4,7 @@
 #include <SDL2/SDL_image.h>
 
 #include <filesystem>
+#include <memory>
 
 #include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
@@ -22,12 +23,9 @@ struct Rgb {
 
 class Screenshot {
  public:
-  explicit Screenshot(const std::string& path) : surface_(IMG_Load(path.c_str())) {
-    if (surface_) rgba_ = SDL_ConvertSurfaceFormat(surface_, SDL_PIXELFORMAT_RGBA32, 0);
-  }
-  ~Screenshot() {
-    if (rgba_) SDL_FreeSurface(rgba_);
-    if (surface_) SDL_FreeSurface(surface_);
+  explicit Screenshot(const std::string& path) {
+    const SurfacePtr loaded(IMG_Load(path.c_str()));
+    if (loaded) rgba_.reset(SDL_ConvertSurfaceFormat(loaded.get(), SDL_PIXELFORMAT_RGBA32, 0));
   }
   bool ok() const { return rgba_ != nullptr; }
   int width() const { return rgba_->w; }
@@ -38,8 +36,11 @@ class Screenshot {
   }
 
  private:
-  SDL_Surface* surface_ = nullptr;
-  SDL_Surface* rgba_ = nullptr;
+  struct FreeSurface {
+    void operator()(SDL_Surface* s) const { SDL_FreeSurface(s); }
+  };
+  using SurfacePtr = std::unique_ptr<SDL_Surface, FreeSurface>;
+  SurfacePtr rgba_;
 };
 
 TEST(RenderScenario, GuardConesTintTheFloorAndTheHudShowsItsLabels) {
