@@ -17,22 +17,21 @@ TextRasterizer::TextRasterizer(std::string regular, std::string bold)
 }
 
 TextRasterizer::~TextRasterizer() {
-  for (auto& entry : fonts_)
-    if (entry.second) TTF_CloseFont(entry.second);
+  fonts_.clear();  // every font closes before the library stops
   if (ttfStarted_) TTF_Quit();
 }
 
 TTF_Font* TextRasterizer::Font(int pixelSize, bool bold) {
   pixelSize = std::clamp(pixelSize, 1, 512);
   const auto key = std::make_pair(pixelSize, bold);
-  if (auto it = fonts_.find(key); it != fonts_.end()) return it->second;
+  if (auto it = fonts_.find(key); it != fonts_.end()) return it->second.get();
   TTF_Font* font = ttfStarted_ ? TTF_OpenFont((bold ? bold_ : regular_).c_str(), pixelSize) : nullptr;
   if (!font && !warned_) {
     Log::Warn("Text: cannot open font '" + (bold ? bold_ : regular_) + "' (" + TTF_GetError() +
               "); text will not show. Install fonts-dejavu-core");
     warned_ = true;
   }
-  fonts_[key] = font;
+  fonts_[key] = TtfFontPtr(font);
   return font;
 }
 

@@ -6,8 +6,7 @@
 #include <vector>
 
 #include "engine/core/Math.h"
-
-typedef struct _TTF_Font TTF_Font;
+#include "engine/render/TtfFont.h"
 
 namespace ss {
 
@@ -33,7 +32,7 @@ class TextRasterizer {
   std::string regular_, bold_;
   bool ttfStarted_ = false;
   bool warned_ = false;
-  std::map<std::pair<int, bool>, TTF_Font*> fonts_;  // owned; closed in the destructor
+  std::map<std::pair<int, bool>, TtfFontPtr> fonts_;
 };
 
 }  // namespace ss

@@ -1,5 +1,7 @@
 #include "engine/ui/TextMetrics.h"
 
+#include "engine/render/TtfFont.h"
+
 #include <SDL2/SDL_ttf.h>
 
 #include <algorithm>
@@ -29,18 +31,18 @@ class Fonts {
     bold_ = Open(kBoldFont);
   }
   ~Fonts() {
-    if (regular_) TTF_CloseFont(regular_);
-    if (bold_) TTF_CloseFont(bold_);
+    regular_.reset();  // the fonts close before the library stops
+    bold_.reset();
     if (started_) TTF_Quit();
   }
   Fonts(const Fonts&) = delete;
   Fonts& operator=(const Fonts&) = delete;
 
-  TTF_Font* Get(bool bold) const { return bold && bold_ ? bold_ : regular_; }
+  TTF_Font* Get(bool bold) const { return bold && bold_ ? bold_.get() : regular_.get(); }
 
  private:
-  static TTF_Font* Open(const char* path) {
-    TTF_Font* font = TTF_OpenFont(path, kBasePixels);
+  static TtfFontPtr Open(const char* path) {
+    TtfFontPtr font(TTF_OpenFont(path, kBasePixels));
     if (!font)
       Log::Warn(std::string("text metrics: cannot open ") + path + " (" + TTF_GetError() +
                 "); install fonts-dejavu-core. Text sizes are estimated");
@@ -48,8 +50,8 @@ class Fonts {
   }
 
   bool started_ = false;
-  TTF_Font* regular_ = nullptr;
-  TTF_Font* bold_ = nullptr;
+  TtfFontPtr regular_;
+  TtfFontPtr bold_;
 };
 
 uint64_t& Count() {
