@@ -37,6 +37,10 @@ void LevelGenerator::Start() {
   for (const auto* group : {&Obstacles, &Box_G, &Box_Y, &Others})
     All_Objs.insert(All_Objs.end(), group->begin(), group->end());
   curentLevel = Prefs::GetInt("CurrentLevel", 1);
+  if (curentLevel < 1) {
+    Log::Warn("the saved \"CurrentLevel\" " + std::to_string(curentLevel) + " is below 1; level 1 is built");
+    curentLevel = 1;
+  }
   StartSequence("Level_Instantiate", Level_Instantiate());
 }
 

@@ -149,6 +149,16 @@ TEST(LayoutLines, TrailingSpaceAndCarriageReturnAreIgnoredAndBadNumbersSkipTheLi
   EXPECT_TRUE(Log::Contains("Wall_4 1 zero"));
 }
 
+TEST(LevelBuild, ASavedLevelBelowOneBuildsLevelOne) {
+  PlayHarness h;
+  h.StartLevel(-4);
+  ASSERT_TRUE(h.WaitForPlay());
+  EXPECT_EQ(LevelGenerator::Instance->curentLevel, 1);
+  EXPECT_EQ(LevelGenerator::Instance->AiPlayers.size(), 2u);
+  EXPECT_GT(LevelGenerator::Instance->boundary_top, 20.f) << "the shipped layout of level 1, not an empty arena";
+  EXPECT_TRUE(Log::Contains("is below 1; level 1 is built"));
+}
+
 TEST(LevelBuild, TutorialLevelsPlaceGuardsOnTheirRoutesButStillSaveASet) {
   PlayHarness h;
   h.StartLevel(1);
