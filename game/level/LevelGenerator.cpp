@@ -86,9 +86,10 @@ Sequence LevelGenerator::Level_Instantiate() {
   const std::vector<std::string> lines = LayoutReader::ObjectLines(LayoutFor(curentLevel));
   totalObjects = static_cast<int>(lines.size());
   for (const std::string& line : lines) {
-    const auto entry = LayoutReader::ParseLine(line, where);
-    const Template* t = entry ? FindTemplate(entry->name) : nullptr;
-    if (!t) {
+    // A line naming no template is passed over silently; a known name with bad numbers is reported.
+    const Template* t = FindTemplate(LayoutReader::Tokens(line).front());
+    const auto entry = t ? LayoutReader::ParseLine(line, where) : std::nullopt;
+    if (!entry) {
       --totalObjects;
       continue;
     }

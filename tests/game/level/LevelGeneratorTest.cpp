@@ -149,13 +149,35 @@ TEST(LayoutLines, TrailingSpaceAndCarriageReturnAreIgnoredAndBadNumbersSkipTheLi
   EXPECT_TRUE(Log::Contains("Wall_4 1 zero"));
 }
 
+TEST(LevelBuild, UnknownNamesAreSkippedSilentlyAndBadNumbersWithAWarning) {
+  PlayHarness h;
+  Prefs::SetString("Level_30",
+                   "header\n"
+                   "boundary_left -8 0 10 0 0 0\nboundary_right 8 0 10 0 0 0\n"
+                   "boundary_down 0 0 -3 0 0 0\nboundary_top 0 0 30 0 0 0\n"
+                   "ground 0 0 13 0 0 0 17 1 34\n"
+                   "\n"
+                   "Fountain 1 0 1 0 0 0\n"
+                   "Box_G 2 0 zero 0 0 0\n"
+                   "Box_Y 3 0 20 0 0 0\n");
+  h.StartLevel(41);
+  ASSERT_TRUE(h.WaitForPlay());
+  std::vector<std::string> names;
+  for (const Placed& p : LevelObjects(h)) names.push_back(p.name);
+  EXPECT_EQ(names, (std::vector<std::string>{"boundary_left", "boundary_right", "boundary_down",
+                                             "boundary_top", "ground", "Box_Y"}));
+  EXPECT_TRUE(Log::Contains("Box_G 2 0 zero"));
+  EXPECT_FALSE(Log::Contains("Fountain")) << "a name that matches no template is passed over silently";
+}
+
 TEST(LevelBuild, ASavedLevelBelowOneBuildsLevelOne) {
   PlayHarness h;
   h.StartLevel(-4);
   ASSERT_TRUE(h.WaitForPlay());
   EXPECT_EQ(LevelGenerator::Instance->curentLevel, 1);
   EXPECT_EQ(LevelGenerator::Instance->AiPlayers.size(), 2u);
-  EXPECT_GT(LevelGenerator::Instance->boundary_top, 20.f) << "the shipped layout of level 1, not an empty arena";
+  EXPECT_GT(LevelGenerator::Instance->boundary_top, 20.f)
+      << "the shipped layout of level 1, not an empty arena";
   EXPECT_TRUE(Log::Contains("is below 1; level 1 is built"));
 }
 
