@@ -75,14 +75,7 @@ Level& TheLevel() {
   static Level level = [] {
     ss::Log::SetEcho(false);
     Level l;
-    ss::EngineOptions options;
-    options.mode = ss::RunMode::Headless;
-    options.inMemoryPrefs = true;
-    options.seed = 3;
-    options.assetsDir = SHADOWSTEP_ASSETS_DIR;
-    l.engine = std::make_unique<ss::Engine>(options);
-    ss::SceneManager::Clear();
-    ss::RegisterGameScenes();
+    l.engine = ss::StartUnattendedGame(3);
     ss::Prefs::SetInt("CurrentLevel", kLevel);
     // A first build tells the arena; the second places 14 guards: four around an open spot, ten spread out.
     l.engine->LoadScene("PlayScene");

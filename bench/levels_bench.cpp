@@ -16,13 +16,8 @@ namespace {
 
 void BM_MeshRebuild(benchmark::State& state, int level) {
   Log::SetEcho(false);
-  EngineOptions options;
-  options.inMemoryPrefs = true;
-  options.seed = 1;
-  options.assetsDir = SHADOWSTEP_ASSETS_DIR;
-  Engine engine(options);
-  SceneManager::Clear();
-  RegisterGameScenes();
+  const auto game = StartUnattendedGame(1);
+  Engine& engine = *game;
   Prefs::SetInt("CurrentLevel", level);
   engine.LoadScene("PlayScene");
   for (int i = 0; i < 3000 && !(GameController::Instance && GameController::Instance->_gameStart); ++i)

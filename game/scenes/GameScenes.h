@@ -1,11 +1,19 @@
 #pragma once
+#include <cstdint>
+#include <memory>
+
+#include "engine/runtime/EngineOptions.h"
 
 namespace ss {
 
+class Engine;
 class Scene;
 
 /// Registers the game's scenes; the first is where the game starts.
 void RegisterGameScenes();
+/// The game without a person: an engine in `mode` with an in-memory store, seeded with `seed`, the
+/// shipped assets and the game's scenes registered, nothing loaded yet (tests, benchmarks). Check ok().
+std::unique_ptr<Engine> StartUnattendedGame(uint64_t seed, RunMode mode = RunMode::Headless);
 /// Builds "HomeScene": the level label and the play button.
 void BuildHomeScene(Scene& scene);
 /// Builds "PlayScene": camera rig, light, sounds, controller, generator with its templates, the

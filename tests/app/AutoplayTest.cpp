@@ -14,13 +14,8 @@ namespace {
 
 TEST(Autoplay, WinsEveryShippedLevelFromAFreshStoreWithinFiveAttempts) {
   Log::SetEcho(false);
-  EngineOptions options;
-  options.inMemoryPrefs = true;
-  options.seed = 2026;
-  options.assetsDir = SHADOWSTEP_ASSETS_DIR;
-  Engine engine(options);
-  SceneManager::Clear();
-  RegisterGameScenes();
+  const auto game = StartUnattendedGame(2026);
+  Engine& engine = *game;
   ASSERT_TRUE(engine.LoadScene("HomeScene"));
   std::ostringstream lines;
   const auto results = Autoplay(engine).Run(30, 3600 * 50, &lines);

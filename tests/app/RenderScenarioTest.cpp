@@ -45,15 +45,9 @@ class Screenshot {
 
 TEST(RenderScenario, GuardConesTintTheFloorAndTheHudShowsItsLabels) {
   Log::SetEcho(false);
-  EngineOptions options;
-  options.mode = RunMode::Offscreen;
-  options.inMemoryPrefs = true;
-  options.seed = 4;
-  options.assetsDir = SHADOWSTEP_ASSETS_DIR;
-  Engine engine(options);
+  const auto game = StartUnattendedGame(4, RunMode::Offscreen);
+  Engine& engine = *game;
   if (!engine.ok()) GTEST_SKIP() << "no OpenGL context can be made on this machine";
-  SceneManager::Clear();
-  RegisterGameScenes();
   Prefs::SetInt("CurrentLevel", 12);
   Prefs::SetString("3D", "true");
   ASSERT_TRUE(engine.LoadScene("PlayScene"));

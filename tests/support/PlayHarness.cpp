@@ -13,14 +13,7 @@ namespace ss::test {
 PlayHarness::PlayHarness(uint64_t seed) {
   Log::SetEcho(false);
   Log::Clear();
-  EngineOptions options;
-  options.mode = RunMode::Headless;
-  options.inMemoryPrefs = true;
-  options.seed = seed;
-  options.assetsDir = SHADOWSTEP_ASSETS_DIR;
-  engine_ = std::make_unique<Engine>(options);
-  SceneManager::Clear();
-  RegisterGameScenes();
+  engine_ = StartUnattendedGame(seed);
 }
 
 PlayHarness::~PlayHarness() {

@@ -7,6 +7,7 @@
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
+#include "tests/engine/core/ObjectPhases.h"
 
 namespace ss::test {
 
@@ -27,11 +28,7 @@ class CoreFixture : public ::testing::Test {
     for (int i = 0; i < frames; ++i) {
       Time::BeginFrame(dt);
       scene().RunFixedUpdate();
-      scene().RunStart();
-      scene().RunUpdate();
-      scene().RunSequences();
-      scene().RunLateUpdate();
-      scene().FlushDestroyed();
+      RunObjectPhases(scene());
       SceneManager::ApplyPendingLoad();
     }
   }

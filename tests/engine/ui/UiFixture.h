@@ -12,6 +12,7 @@
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/UiRect.h"
+#include "tests/engine/core/ObjectPhases.h"
 
 namespace ss::test {
 
@@ -39,11 +40,7 @@ class UiFixture : public ::testing::Test {
     Time::BeginFrame(1.f / 60.f);
     scene().RunFixedUpdate();
     if (EventSystem* current = EventSystem::Current()) current->ProcessPointer();
-    scene().RunStart();
-    scene().RunUpdate();
-    scene().RunSequences();
-    scene().RunLateUpdate();
-    scene().FlushDestroyed();
+    RunObjectPhases(scene());
     SceneManager::ApplyPendingLoad();
   }
   void Press(Vec2 at) { Frame(true, true, false, at); }

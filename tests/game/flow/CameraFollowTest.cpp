@@ -9,6 +9,7 @@
 #include "engine/prefs/Prefs.h"
 #include "game/flow/CameraController.h"
 #include "game/level/LevelGenerator.h"
+#include "tests/engine/core/ObjectPhases.h"
 #include "tests/support/PlayHarness.h"
 
 namespace ss::test {
@@ -45,11 +46,7 @@ class CameraFollow : public ::testing::Test {
   void Step(int frames = 1) {
     for (int i = 0; i < frames; ++i) {
       Time::BeginFrame(0.02);
-      Active().RunStart();
-      Active().RunUpdate();
-      Active().RunSequences();
-      Active().RunLateUpdate();
-      Active().FlushDestroyed();
+      RunObjectPhases(Active());
     }
   }
   void Move(Vec3 by) {

@@ -18,6 +18,7 @@
 #include "game/player/PlayerController.h"
 #include "game/scenes/PlayerObject.h"
 #include "game/scenes/Skins.h"
+#include "tests/engine/core/ObjectPhases.h"
 
 namespace ss::test {
 
@@ -92,11 +93,7 @@ class PlayerRig : public ::testing::Test {
       Time::BeginFrame(0.02);
       Scene().RunFixedUpdate();
       Physics::Step();
-      Scene().RunStart();
-      Scene().RunUpdate();
-      Scene().RunSequences();
-      Scene().RunLateUpdate();
-      Scene().FlushDestroyed();
+      RunObjectPhases(Scene());
     }
   }
 

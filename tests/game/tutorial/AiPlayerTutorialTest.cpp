@@ -13,6 +13,7 @@
 #include "game/flow/GameController.h"
 #include "game/level/LevelGenerator.h"
 #include "game/tutorial/AiPlayer_Tutorial.h"
+#include "tests/engine/core/ObjectPhases.h"
 
 namespace ss::test {
 namespace {
@@ -51,11 +52,7 @@ class TutorialGuard : public ::testing::Test {
   void Step(int frames = 1) {
     for (int i = 0; i < frames; ++i) {
       Time::BeginFrame(0.02);
-      Active().RunStart();
-      Active().RunUpdate();
-      Active().RunSequences();
-      Active().RunLateUpdate();
-      Active().FlushDestroyed();
+      RunObjectPhases(Active());
     }
   }
   bool Only(const char* shown) const {
