@@ -7,6 +7,7 @@
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
 #include "engine/prefs/Prefs.h"
+#include "engine/runtime/ReportSections.h"
 
 namespace ss {
 namespace {
@@ -35,8 +36,10 @@ nlohmann::json BuildReport(const Scene& scene) {
   scene.ForEachObject([&](GameObject& o) {
     if (!o.destroyed() && Listed(o)) objects.push_back(ObjectEntry(o));
   });
-  return {{"scene", scene.name()}, {"frame", Time::frameCount()}, {"time", Time::time()},
-          {"prefs", prefs},        {"objects", objects},          {"log", Log::Lines()}};
+  nlohmann::json report = {{"scene", scene.name()}, {"frame", Time::frameCount()}, {"time", Time::time()},
+                            {"prefs", prefs},        {"objects", objects},          {"log", Log::Lines()}};
+  ReportSections::AddTo(report);
+  return report;
 }
 
 bool WriteReport(const std::filesystem::path& file) {
