@@ -5,14 +5,12 @@
 #include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
-#include "engine/net/HttpClient.h"
-#include "engine/platform/Config.h"
-#include "engine/platform/UrlOpener.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/ui/Button.h"
-#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "game/flow/Global_Variable.h"
+#include "game/flow/PanelFade.h"
+#include "game/flow/RateGame.h"
 #include "game/level/LevelGenerator.h"
 #include "game/shell/SoundManager.h"
 
@@ -21,10 +19,6 @@ namespace ss {
 Ref<GameController> GameController::Instance;
 
 namespace {
-
-void SetGroupAlpha(GameObject& obj, float a) {
-  if (auto* group = obj.GetComponent<CanvasGroup>()) group->SetAlpha(a);
-}
 
 template <class T>
 T* ChildComponent(GameObject* parent, std::initializer_list<size_t> path) {
@@ -75,29 +69,9 @@ void GameController::Conver_2D_3D_Mode() {
   ApplyViewMode(to3D);
 }
 
-Sequence GameController::Fad_In(Ref<GameObject> obj) {
-  if (!obj) co_return;
-  obj->SetActive(true);
-  float a = 0.f;
-  while (obj && a < 1.f) {
-    SetGroupAlpha(*obj, a);
-    a += 5.f * Time::deltaTime();
-    co_await NextFrame{};
-  }
-  if (obj) SetGroupAlpha(*obj, 1.f);
-}
+Sequence GameController::Fad_In(Ref<GameObject> obj) { return FadePanelIn(std::move(obj)); }
 
-Sequence GameController::Fad_Out(Ref<GameObject> obj) {
-  float a = 1.f;
-  while (obj && a > 0.f) {
-    SetGroupAlpha(*obj, a);
-    a -= 5.f * Time::deltaTime();
-    co_await NextFrame{};
-  }
-  if (!obj) co_return;
-  SetGroupAlpha(*obj, 0.f);
-  obj->SetActive(false);
-}
+Sequence GameController::Fad_Out(Ref<GameObject> obj) { return FadePanelOut(std::move(obj)); }
 
 void GameController::Level_Completed() {
   if (SoundManager::Instance) SoundManager::Instance->Play_Sound(4, SoundManager::Instance->Win);
@@ -141,13 +115,6 @@ Sequence GameController::Level_Completed_1() {
 void GameController::RateUs() {
   ClickSound();
   StartSequence("CheckInternet_For_RateGame", CheckInternet_For_RateGame());
-}
-
-Sequence GameController::CheckInternet_For_RateGame() {
-  auto probe = HttpClient::Main().Get(Config::Main().ProbeUrl());
-  while (!probe->IsDone()) co_await NextFrame{};
-  if (!probe->Failed()) Prefs::SetInt("RateDone", 1);
-  UrlOpener::Open(Config::Main().StoreUrlPrefix() + Config::Main().PackageId());
 }
 
 void GameController::Level_Failed() {
@@ -214,7 +181,7 @@ Sequence GameController::LoadSceneUnderCover(std::string scene) {
   if (LevelGenerator::Instance && LevelGenerator::Instance->SceneLoadingPanel) {
     GameObject& cover = *LevelGenerator::Instance->SceneLoadingPanel;
     cover.SetActive(true);
-    SetGroupAlpha(cover, 1.f);
+    SetPanelAlpha(cover, 1.f);
   }
   co_await WaitForSeconds{0.2};
   SceneManager::LoadSceneAsync(scene);

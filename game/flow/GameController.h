@@ -21,7 +21,7 @@ class GameController : public Component {
   Ref<Text> Remaining_Aiplayer_Txt;   // guards left, written by the player controllers
   Ref<Text> coin_text;                // the coin balance
   Ref<GameObject> CameraModeBtn;      // child 0: the 3D look, child 1: the 2D look
-  Ref<GameObject> GameCompletePanel;  // child 2 carries the completed level's label
+  Ref<GameObject> GameCompletePanel;  // child 2: the completed level's label; child 5: the coin burst
   Ref<GameObject> GameFailPanel;  // child 0: ring (child 0) and number (child 1); child 2: continue button
   Ref<GameObject> RatePanel;      // children 3 and 4: rate and later buttons
   Ref<GameObject> TutorialPanel;  // tutorial hint
@@ -56,7 +56,6 @@ class GameController : public Component {
  private:
   Sequence Level_Completed_1();
   Sequence Level_Failed_1();
-  Sequence CheckInternet_For_RateGame();
   Sequence NextLevel_1();
   Sequence LoadHome();
   Sequence LoadSceneUnderCover(std::string scene);

@@ -2,6 +2,7 @@
 #include "engine/ui/CanvasGroup.h"
 #include "game/flow/GameController.h"
 #include "game/level/LoadingProgress.h"
+#include "game/scenes/CoinBurst.h"
 #include "game/scenes/PlayScene.h"
 #include "game/scenes/SceneKit.h"
 
@@ -29,17 +30,16 @@ GameObject& Panel(GameObject& canvas, const std::string& name) {
   return panel;
 }
 
-void BuildHud(GameObject& canvas, GameController& c) {
+// Returns the coin counter's icon, where the completion panel's coins land.
+GameObject& BuildHud(GameObject& canvas, GameController& c) {
   GameObject& bar = UiObject(canvas, "TopBar", {0, 1}, {1, 1}, {0, -80}, {0, 160});
   AddImage(bar, {0.f, 0.f, 0.f, 0.35f}).SetRaycastTarget(false);
   GameObject& level = UiObject(bar, "LevelText", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {500, 120});
   c.Level_No_Txt = Ref<Text>(AddText(level, "Level 1", 64, colors::kText, true));
   GameObject& guards = UiObject(bar, "GuardsText", {0, 0.5f}, {0, 0.5f}, {190, 0}, {320, 110});
   c.Remaining_Aiplayer_Txt = Ref<Text>(AddText(guards, "0 / 0", 56, colors::kDanger, true));
-  GameObject& coinIcon = UiObject(bar, "CoinIcon", {1, 0.5f}, {1, 0.5f}, {-300, 0}, {80, 80});
-  AddImage(coinIcon, colors::kAccent, "coin").SetRaycastTarget(false);
-  GameObject& coins = UiObject(bar, "CoinText", {1, 0.5f}, {1, 0.5f}, {-150, 0}, {200, 110});
-  c.coin_text = Ref<Text>(AddText(coins, "0", 56, colors::kAccent, true));
+  CoinCounter coins = MakeCoinCounter(bar, "Coins", {1, 0.5f}, {-200, 0}, 100.f);
+  c.coin_text = Ref<Text>(coins.label);
 
   GameObject& view = MakeButton(canvas, "CameraModeBtn", "", {1, 1}, {-110, -270}, {160, 120},
                                 {0.1f, 0.1f, 0.14f, 0.8f}, Call(c, &GameController::Conver_2D_3D_Mode));
@@ -47,9 +47,10 @@ void BuildHud(GameObject& canvas, GameController& c) {
   AddText(UiFill(view, "Show3D"), "2D", 50, colors::kText, true);  // seen in 3D: press for 2D
   AddText(UiFill(view, "Show2D"), "3D", 50, colors::kText, true);  // seen in 2D: press for 3D
   c.CameraModeBtn = Ref<GameObject>(view);
+  return coins.icon;
 }
 
-void BuildCompletePanel(GameObject& canvas, GameController& c) {
+void BuildCompletePanel(GameObject& canvas, GameController& c, GameObject& coinIcon) {
   GameObject& p = Panel(canvas, "GameCompletePanel");
   AddImage(UiFill(p, "Shade"), {0, 0, 0, 0.6f});  // 0
   AddText(UiObject(p, "Title", {0.5f, 0.62f}, {0.5f, 0.62f}, {0, 0}, {1000, 160}), "LEVEL CLEARED", 100,
@@ -59,6 +60,8 @@ void BuildCompletePanel(GameObject& canvas, GameController& c) {
           colors::kAccent);  // 3
   MakeButton(p, "NextButton", "NEXT LEVEL", {0.5f, 0.34f}, {0, 0}, {600, 160}, colors::kButton,
              Call(c, &GameController::NextLevel));  // 4
+  // Plays as the panel is shown: the counter turns to the new balance as the last coin lands.
+  MakeCoinBurst(p, "CoinBurst", {0.5f, 0.47f}, {0, 0}, coinIcon);  // 5
   p.SetActive(false);
   c.GameCompletePanel = Ref<GameObject>(p);
 }
@@ -123,10 +126,10 @@ GameObject& BuildCover(Scene& scene) {
 
 GameObject& BuildPlayInterface(Scene& scene, GameController& controller) {
   GameObject& hud = kit::MakeCanvas(scene, "HudCanvas", 0);
-  BuildHud(hud, controller);
+  GameObject& coinIcon = BuildHud(hud, controller);
   BuildTutorialPanel(hud, controller);
   GameObject& panels = kit::MakeCanvas(scene, "PanelCanvas", 10);
-  BuildCompletePanel(panels, controller);
+  BuildCompletePanel(panels, controller, coinIcon);
   BuildFailPanel(panels, controller);
   BuildRatePanel(panels, controller);
   return BuildCover(scene);

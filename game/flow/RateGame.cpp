@@ -1,0 +1,17 @@
+#include "game/flow/RateGame.h"
+
+#include "engine/net/HttpClient.h"
+#include "engine/platform/Config.h"
+#include "engine/platform/UrlOpener.h"
+#include "engine/prefs/Prefs.h"
+
+namespace ss {
+
+Sequence CheckInternet_For_RateGame() {
+  auto probe = HttpClient::Main().Get(Config::Main().ProbeUrl());
+  while (!probe->IsDone()) co_await NextFrame{};
+  if (!probe->Failed()) Prefs::SetInt("RateDone", 1);
+  UrlOpener::Open(Config::Main().StoreUrlPrefix() + Config::Main().PackageId());
+}
+
+}  // namespace ss

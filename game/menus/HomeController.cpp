@@ -1,0 +1,71 @@
+#include "game/menus/HomeController.h"
+
+#include "engine/core/SceneManager.h"
+#include "engine/core/Time.h"
+#include "engine/prefs/Prefs.h"
+#include "game/flow/Global_Variable.h"
+#include "game/flow/PanelFade.h"
+#include "game/flow/RateGame.h"
+#include "game/shell/SoundManager.h"
+
+namespace ss {
+
+Ref<HomeController> HomeController::Instance;
+
+namespace {
+constexpr double kLoadDelay = 0.25;  // seconds between the play press and the start of the load
+}  // namespace
+
+void HomeController::Awake() {
+  Instance = Ref<HomeController>(this);
+  Time::SetTargetFrameRate(50);
+}
+
+void HomeController::Start() {
+  Set_Coin_Text();
+  if (Level_No_Txt) Level_No_Txt->SetText("Level No " + std::to_string(Prefs::GetInt("CurrentLevel", 1)));
+}
+
+void HomeController::Set_Coin_Text() {
+  for (Ref<Text>& label : Coin_Text)
+    if (label) label->SetText(std::to_string(Global_Variable::Total_Coins()));
+}
+
+void HomeController::ClickSound() {
+  if (SoundManager::Instance) SoundManager::Instance->Play_Sound(1, SoundManager::Instance->Btn_Click);
+}
+
+void HomeController::StartGame() {
+  ClickSound();
+  if (SceneLoadingPanel) {
+    SceneLoadingPanel->SetActive(true);
+    SetPanelAlpha(*SceneLoadingPanel, 1.f);
+  }
+  StartSequence("LoadScene", LoadScene());
+}
+
+Sequence HomeController::LoadScene() {
+  co_await WaitForSeconds{kLoadDelay};
+  SceneManager::LoadSceneAsync("PlayScene");
+}
+
+void HomeController::Open_SettingPanel() {
+  ClickSound();
+  StartSequence("Fad_In", Fad_In(SettingPanel));
+}
+
+void HomeController::Open_SkinPanel() {
+  ClickSound();
+  StartSequence("Fad_In", Fad_In(SkinPanel));
+}
+
+void HomeController::RateUs() {
+  ClickSound();
+  StartSequence("CheckInternet_For_RateGame", CheckInternet_For_RateGame());
+}
+
+Sequence HomeController::Fad_In(Ref<GameObject> obj) { return FadePanelIn(std::move(obj)); }
+
+Sequence HomeController::Fad_Out(Ref<GameObject> obj) { return FadePanelOut(std::move(obj)); }
+
+}  // namespace ss

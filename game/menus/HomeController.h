@@ -1,0 +1,49 @@
+#pragma once
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Ref.h"
+#include "engine/core/Sequence.h"
+#include "engine/ui/Text.h"
+
+namespace ss {
+
+/// The home screen's controller: shows the level and the balance, starts play, opens the settings panel
+/// and the skin shop with a fade, runs the rate flow, and is the service through which those panels
+/// close themselves and the coin flights refresh the balance.
+class HomeController : public Component {
+ public:
+  /// The loaded home scene's controller (the last one created).
+  static Ref<HomeController> Instance;
+
+  Ref<Text> Level_No_Txt;             // "Level No " and the saved level
+  Ref<GameObject> SettingPanel;       // hidden until opened
+  Ref<GameObject> SkinPanel;          // hidden until opened
+  Ref<GameObject> SceneLoadingPanel;  // shown while "PlayScene" loads
+  std::vector<Ref<Text>> Coin_Text;   // every label that shows the balance
+
+  /// The play button: click, the loading cover, then "PlayScene" 0.25 s later.
+  void StartGame();
+  /// The settings button: click, then the settings panel fades in.
+  void Open_SettingPanel();
+  /// The shop button: click, then the skin shop fades in.
+  void Open_SkinPanel();
+  /// The rate button: click, then the connectivity probe and the store page.
+  void RateUs();
+  /// Writes the balance into every label of Coin_Text, in list order.
+  void Set_Coin_Text();
+  /// Shows `obj` and fades it in over about 0.2 s.
+  Sequence Fad_In(Ref<GameObject> obj);
+  /// Fades `obj` out over about 0.2 s, then hides it; the caller starts it on its own component.
+  Sequence Fad_Out(Ref<GameObject> obj);
+
+  void Awake() override;
+  void Start() override;
+
+ private:
+  Sequence LoadScene();
+  void ClickSound();
+};
+
+}  // namespace ss
