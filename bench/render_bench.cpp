@@ -14,9 +14,9 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 
-#include "engine/render/GlRenderer.h"
+#include "engine/render/detail/GlRenderer.h"
 #include "engine/render/Primitives.h"
-#include "engine/render/Window.h"
+#include "engine/render/detail/Window.h"
 
 namespace ss {
 namespace {

@@ -7,8 +7,8 @@
 #include <string>
 
 #include "engine/core/Log.h"
-#include "engine/physics/BulletShape.h"
-#include "engine/physics/LayerRayCallback.h"
+#include "engine/physics/detail/BulletShape.h"
+#include "engine/physics/detail/LayerRayCallback.h"
 
 namespace ss {
 namespace {

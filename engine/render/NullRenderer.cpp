@@ -1,6 +1,7 @@
 #include "engine/render/NullRenderer.h"
 
-#include "engine/render/GlRenderer.h"
+#include "engine/render/detail/GlRenderer.h"
+#include "engine/render/detail/TextRasterizer.h"
 
 namespace ss {
 
@@ -8,6 +9,8 @@ NullRenderer::NullRenderer()
     : textHandle_(textures_.Add({})),
       text_(std::make_unique<TextRasterizer>(GlRendererSettings{}.fontPath,
                                              GlRendererSettings{}.boldFontPath)) {}
+
+NullRenderer::~NullRenderer() = default;
 
 MeshHandle NullRenderer::CreateMesh(const MeshData&, bool) { return meshes_.Add({}); }
 

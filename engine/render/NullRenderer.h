@@ -3,14 +3,16 @@
 
 #include "engine/render/HandlePool.h"
 #include "engine/render/Renderer.h"
-#include "engine/render/TextRasterizer.h"
 
 namespace ss {
+
+class TextRasterizer;
 
 /// Renderer for headless runs: hands out real handles and measures text, draws nothing.
 class NullRenderer final : public Renderer {
  public:
   NullRenderer();
+  ~NullRenderer() override;
   /// Registers a mesh handle; the data is not kept.
   MeshHandle CreateMesh(const MeshData& mesh, bool dynamic) override;
   /// Nothing to do.

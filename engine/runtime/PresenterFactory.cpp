@@ -2,9 +2,9 @@
 
 #include "engine/audio/AudioSystem.h"
 #include "engine/audio/NullAudioBackend.h"
-#include "engine/audio/SdlAudioBackend.h"
+#include "engine/audio/detail/SdlAudioBackend.h"
 #include "engine/core/Log.h"
-#include "engine/runtime/GlPresenter.h"
+#include "engine/runtime/detail/GlPresenter.h"
 
 namespace ss {
 

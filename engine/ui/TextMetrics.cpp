@@ -1,6 +1,6 @@
 #include "engine/ui/TextMetrics.h"
 
-#include "engine/render/TtfFont.h"
+#include "engine/render/detail/TtfFont.h"
 
 #include <SDL2/SDL_ttf.h>
 

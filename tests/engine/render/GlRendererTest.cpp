@@ -1,4 +1,4 @@
-#include "engine/render/GlRenderer.h"
+#include "engine/render/detail/GlRenderer.h"
 
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_image.h>
@@ -10,7 +10,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/render/Primitives.h"
-#include "engine/render/Window.h"
+#include "engine/render/detail/Window.h"
 
 namespace ss {
 namespace {

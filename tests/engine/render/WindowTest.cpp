@@ -1,11 +1,11 @@
-#include "engine/render/Window.h"
+#include "engine/render/detail/Window.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 
 #include "engine/core/Log.h"
-#include "engine/render/GlRenderer.h"
+#include "engine/render/detail/GlRenderer.h"
 
 namespace ss {
 namespace {

@@ -1,9 +1,9 @@
 #pragma once
 #include <memory>
 
-#include "engine/render/GlRenderer.h"
+#include "engine/render/detail/GlRenderer.h"
 #include "engine/render/RenderFrame.h"
-#include "engine/render/Window.h"
+#include "engine/render/detail/Window.h"
 #include "engine/runtime/FramePresenter.h"
 #include "engine/runtime/SceneRenderer.h"
 

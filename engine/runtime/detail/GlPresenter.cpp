@@ -1,4 +1,4 @@
-#include "engine/runtime/GlPresenter.h"
+#include "engine/runtime/detail/GlPresenter.h"
 
 #include <SDL2/SDL.h>
 

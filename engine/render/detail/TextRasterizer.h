@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "engine/core/Math.h"
-#include "engine/render/TtfFont.h"
+#include "engine/render/detail/TtfFont.h"
 
 namespace ss {
 

@@ -2,7 +2,7 @@
 // Shader sources and program building for GlRenderer; internal to the render module.
 #include <string>
 
-#include "engine/render/GlApi.h"
+#include "engine/render/detail/GlApi.h"
 
 namespace ss::glshaders {
 

@@ -1,4 +1,4 @@
-#include "engine/render/Window.h"
+#include "engine/render/detail/Window.h"
 
 #include <SDL2/SDL.h>
 #include <dlfcn.h>
@@ -8,7 +8,7 @@
 #include <utility>
 
 #include "engine/core/Log.h"
-#include "engine/render/GlApi.h"
+#include "engine/render/detail/GlApi.h"
 
 namespace ss {
 

@@ -1,4 +1,4 @@
-#include "engine/render/GlApi.h"
+#include "engine/render/detail/GlApi.h"
 
 #include <SDL2/SDL.h>
 

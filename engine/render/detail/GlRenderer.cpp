@@ -1,4 +1,4 @@
-#include "engine/render/GlRenderer.h"
+#include "engine/render/detail/GlRenderer.h"
 
 #include <algorithm>
 #include <cassert>
@@ -11,11 +11,11 @@
 #include <glm/gtc/type_ptr.hpp>
 
 #include "engine/core/Log.h"
-#include "engine/render/GlApi.h"
-#include "engine/render/GlShaders.h"
+#include "engine/render/detail/GlApi.h"
+#include "engine/render/detail/GlShaders.h"
 #include "engine/render/HandlePool.h"
 #include "engine/render/PngFile.h"
-#include "engine/render/TextRasterizer.h"
+#include "engine/render/detail/TextRasterizer.h"
 
 namespace ss {
 

@@ -1,6 +1,6 @@
-#include "engine/physics/LayerRayCallback.h"
+#include "engine/physics/detail/LayerRayCallback.h"
 
-#include "engine/physics/PrimitiveRay.h"
+#include "engine/physics/detail/PrimitiveRay.h"
 
 namespace ss {
 

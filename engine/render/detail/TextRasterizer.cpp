@@ -1,4 +1,4 @@
-#include "engine/render/TextRasterizer.h"
+#include "engine/render/detail/TextRasterizer.h"
 
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_ttf.h>

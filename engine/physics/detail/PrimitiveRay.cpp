@@ -1,4 +1,4 @@
-#include "engine/physics/PrimitiveRay.h"
+#include "engine/physics/detail/PrimitiveRay.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "engine/physics/BulletShape.h"
+#include "engine/physics/detail/BulletShape.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "engine/render/TtfFont.h"
+#include "engine/render/detail/TtfFont.h"
 
 #include <SDL2/SDL_ttf.h>
 
