@@ -21,6 +21,7 @@
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/UiRect.h"
 #include "game/flow/GameController.h"
+#include "game/flow/PlayFraming.h"
 #include "game/guards/AiPlayerController.h"
 #include "game/level/LevelGenerator.h"
 #include "game/scenes/GuardTemplate.h"
@@ -259,8 +260,11 @@ void Autoplay::TapWorld(const Vec3& world) {
   if (!cam) return;
   const Vec3 p = cam->WorldToScreenPoint(world);
   const Vec2 screen = Input::screenSize();
-  // A target off screen is approached by tapping towards it; a point under a button moves down off it.
-  Vec2 tap{std::clamp(p.x, 20.f, screen.x - 20.f), std::clamp(p.y, 20.f, screen.y - 20.f)};
+  const Rect area = PlayFraming::PlayArea(screen);
+  // A target off the arena's part of the screen is approached by tapping towards it; a point under a
+  // button moves down off it.
+  Vec2 tap{std::clamp(p.x, area.min.x + 20.f, area.max.x - 20.f),
+           std::clamp(p.y, area.min.y + 20.f, area.max.y - 20.f)};
   const EventSystem* events = EventSystem::Current();
   for (int tries = 0; events && events->RaycastAt(tap) && tries < 20; ++tries) tap.y -= screen.y * 0.03f;
   engine_.Tap(tap);

@@ -6,6 +6,7 @@
 #include "engine/render/Light.h"
 #include "engine/ui/EventSystem.h"
 #include "game/flow/GameController.h"
+#include "game/flow/PlayFraming.h"
 #include "game/guards/AiPlayer_Upgration.h"
 #include "game/level/LevelGenerator.h"
 #include "game/scenes/GameScenes.h"
@@ -26,17 +27,17 @@ GameObject& BuildCameraRig(Scene& scene) {
   rig.transform().SetPosition({0.f, 0.f, 2.f});
   GameObject& top = scene.CreateObject("Camera2D", &rig);
   top.SetReported(true);
-  top.transform().SetLocalPosition({0.f, 40.f, 7.f});
+  top.transform().SetLocalPosition(PlayFraming::k2DOffset);
   top.transform().SetLocalRotation(Euler(90.f, 0.f, 0.f));
   Camera& c2 = top.AddComponent<Camera>();
   c2.orthographic = true;
-  c2.orthographicSize = 11.f;
+  c2.orthographicSize = PlayFraming::k2DHalfHeight;
   GameObject& slant = scene.CreateObject("Camera3D", &rig);
   slant.SetReported(true);
-  slant.transform().SetLocalPosition({0.f, 17.f, -8.f});
-  slant.transform().SetLocalRotation(Euler(58.f, 0.f, 0.f));
+  slant.transform().SetLocalPosition(PlayFraming::k3DOffset);
+  slant.transform().SetLocalRotation(Euler(PlayFraming::k3DPitch, 0.f, 0.f));
   Camera& c3 = slant.AddComponent<Camera>();
-  c3.fieldOfView = 55.f;
+  c3.fieldOfView = PlayFraming::k3DFieldOfView;
   slant.SetActive(false);
   return rig;
 }
