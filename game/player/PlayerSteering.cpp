@@ -9,6 +9,7 @@
 #include "engine/ui/EventSystem.h"
 #include "game/flow/GameController.h"
 #include "game/guards/AiPlayerController.h"
+#include "game/player/GuardTapTarget.h"
 #include "game/player/TargetAim.h"
 #include "game/shell/SoundManager.h"
 
@@ -85,7 +86,11 @@ std::optional<RaycastHit> PlayerSteering::TapRay() const {
   const Camera* camera = Camera::Main();
   if (!camera) return std::nullopt;
   const ViewRay ray = camera->ScreenPointToRay(Input::pointerPosition());
-  return Physics::Raycast(ray.origin, ray.direction);
+  const auto hit = Physics::Raycast(ray.origin, ray.direction);
+  if (hit && hit->collider->CompareTag("Aiplayer")) return hit;
+  // A near miss of a guard is meant for the guard: walking off into its cone instead is no fun.
+  if (auto guard = GuardTapTarget::Pick(*camera, Input::pointerPosition())) return guard;
+  return hit;
 }
 
 void PlayerSteering::AttackGuard(GameObject& guard) {
