@@ -1,10 +1,13 @@
 #include "engine/core/Scene.h"
+#include "engine/ui/BannerStrip.h"
 #include "engine/ui/CanvasGroup.h"
 #include "game/flow/GameController.h"
+#include "game/flow/PlayFraming.h"
 #include "game/level/LoadingProgress.h"
 #include "game/scenes/CoinBurst.h"
 #include "game/scenes/PlayScene.h"
 #include "game/scenes/SceneKit.h"
+#include "game/tutorial/TutorialHintPlacement.h"
 
 namespace ss {
 namespace {
@@ -32,7 +35,8 @@ GameObject& Panel(GameObject& canvas, const std::string& name) {
 
 // Returns the coin counter's icon, where the completion panel's coins land.
 GameObject& BuildHud(GameObject& canvas, GameController& c) {
-  GameObject& bar = UiObject(canvas, "TopBar", {0, 1}, {1, 1}, {0, -80}, {0, 160});
+  constexpr float barHeight = PlayFraming::kHudBarReferenceHeight;
+  GameObject& bar = UiObject(canvas, "TopBar", {0, 1}, {1, 1}, {0, -barHeight / 2}, {0, barHeight});
   AddImage(bar, {0.f, 0.f, 0.f, 0.35f}).SetRaycastTarget(false);
   GameObject& level = UiObject(bar, "LevelText", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {500, 120});
   c.Level_No_Txt = Ref<Text>(AddText(level, "Level 1", 64, colors::kText, true));
@@ -97,10 +101,17 @@ void BuildRatePanel(GameObject& canvas, GameController& c) {
 }
 
 void BuildTutorialPanel(GameObject& canvas, GameController& c) {
-  GameObject& p = UiObject(canvas, "TutorialPanel", {0.5f, 0.2f}, {0.5f, 0.2f}, {0, 0}, {900, 200});
+  constexpr Vec2 size = kTutorialHintPanelSize;
+  GameObject& p = UiObject(canvas, "TutorialPanel", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, size);
   p.SetReported(true);
   AddImage(p, colors::kPanel, "rounded").SetRaycastTarget(false);
-  AddText(UiFill(p, "Hint"), "Tap a guard to sneak up and take it down", 48);
+  AddText(UiFill(p, "Hint"), kTutorialHint, kTutorialHintFontSize);
+  // Just above the banner strip, else just below the HUD bar, else mid-screen; from the window's centre.
+  constexpr float edge = 30.f, half = 1920.f / 2.f;
+  p.AddComponent<TutorialHintPlacement>().slots = {
+      {0, -half + kBannerStripReferenceHeight + edge + size.y / 2},
+      {0, half - PlayFraming::kHudBarReferenceHeight - edge - size.y / 2},
+      {0, 0}};
   p.SetActive(false);
   c.TutorialPanel = Ref<GameObject>(p);
 }
