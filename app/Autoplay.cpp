@@ -25,6 +25,7 @@
 #include "game/guards/AiPlayerController.h"
 #include "game/level/LevelGenerator.h"
 #include "game/scenes/GuardTemplate.h"
+#include "game/shell/DailyReward.h"
 
 namespace ss {
 namespace {
@@ -77,11 +78,23 @@ void Autoplay::Think() {
   Scene* scene = SceneManager::ActiveOrNull();
   if (!scene) return;
   if (scene->name() == "HomeScene") {
-    if (GameObject* play = scene->Find("PlayButton")) TapUi(*play);
+    OnHomeScene(*scene);
     cooldown_ = 30;
   } else if (scene->name() == "PlayScene") {
     OnPlayScene();
   }
+}
+
+void Autoplay::OnHomeScene(Scene& scene) {
+  // The daily bonus comes first: claim it once, then wait for its panel to close.
+  GameObject* reward = scene.Find("RewardPanel");
+  if (reward && reward->activeInHierarchy()) {
+    const DailyReward* daily = scene.FindObjectOfType<DailyReward>();
+    GameObject* claim = scene.Find("Claim_Reward");
+    if (claim && daily && !daily->_Claimed) TapUi(*claim);
+    return;
+  }
+  if (GameObject* play = scene.Find("PlayButton")) TapUi(*play);
 }
 
 void Autoplay::OnPlayScene() {

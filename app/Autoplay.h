@@ -11,11 +11,13 @@ namespace ss {
 
 class Engine;
 class GameObject;
+class Scene;
 
-/// The autoplay bot: plays as a person would, only by tapping screen points. It presses the home
-/// screen's play button, picks a guard it can reach without walking into another guard's sight,
-/// waits behind cover while a guard watches its way, and taps to attack; after a loss it continues;
-/// after a win it goes on to the next level.
+/// The autoplay bot: plays as a person would, only by tapping screen points. It waits out the boot
+/// scene, claims the daily bonus when the home screen offers it, presses the home screen's play
+/// button, picks a guard it can reach without walking into another guard's sight, waits behind cover
+/// while a guard watches its way, and taps to attack; after a loss it continues; after a win it goes
+/// on to the next level.
 class Autoplay {
  public:
   /// The outcome of one level.
@@ -35,6 +37,7 @@ class Autoplay {
 
  private:
   void Think();
+  void OnHomeScene(Scene& scene);
   void OnPlayScene();
   bool PressPanelButtons();
   void Fight();

@@ -13,9 +13,14 @@ namespace ss {
 namespace {
 
 constexpr std::array<std::string_view, Config::kNames.size()> kDefaults = {
-    "https://example.com/",           "https://play.google.com/store/apps/details?id=",
-    "https://ads.shadowstep.invalid", "com.shadowstep.game",
-    "banner-ad-unit-placeholder",     "interstitial-ad-unit-placeholder",
+    "https://example.com/",
+    "https://play.google.com/store/apps/details?id=",
+    "https://ads.shadowstep.invalid",
+    "com.shadowstep.game",
+    "banner-ad-unit-placeholder",
+    "interstitial-ad-unit-placeholder",
+    "",
+    "Shadowstep",
 };
 
 }  // namespace

@@ -12,8 +12,9 @@ namespace ss {
 class Config {
  public:
   /// Every setting name, in a fixed order.
-  static constexpr std::array<std::string_view, 6> kNames = {
-      "probeUrl", "storeUrlPrefix", "adServerUrl", "packageId", "bannerAdUnitId", "interstitialAdUnitId"};
+  static constexpr std::array<std::string_view, 8> kNames = {
+      "probeUrl",       "storeUrlPrefix",       "adServerUrl",    "packageId",
+      "bannerAdUnitId", "interstitialAdUnitId", "deviceMemoryMb", "productName"};
 
   /// All settings at their built-in defaults.
   Config();
@@ -40,6 +41,10 @@ class Config {
   const std::string& BannerAdUnitId() const { return values_[4]; }
   /// Ad unit identifier of the full-screen ad.
   const std::string& InterstitialAdUnitId() const { return values_[5]; }
+  /// Memory size in MiB that replaces the machine's own (decimal text; empty: the machine's).
+  const std::string& DeviceMemoryMb() const { return values_[6]; }
+  /// The game's name as the desktop shows it (notification titles, application name).
+  const std::string& ProductName() const { return values_[7]; }
 
   /// The settings the game runs with; defaults until the runtime assigns Config::Load(...) at start-up.
   static Config& Main();

@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <charconv>
 #include <fstream>
 #include <iterator>
 
@@ -11,6 +12,17 @@
 namespace ss {
 
 int64_t DeviceInfo::MemoryMegabytes() {
+  const std::string& setting = Config::Main().DeviceMemoryMb();
+  if (setting.empty()) return InstalledMemoryMegabytes();
+  int64_t megabytes = 0;
+  const auto [end, error] = std::from_chars(setting.data(), setting.data() + setting.size(), megabytes);
+  if (error == std::errc() && end == setting.data() + setting.size() && megabytes > 0) return megabytes;
+  Log::Warn("setting deviceMemoryMb is \"" + setting +
+            "\", not a positive whole number of MiB; using the installed memory instead");
+  return InstalledMemoryMegabytes();
+}
+
+int64_t DeviceInfo::InstalledMemoryMegabytes() {
   long pages = sysconf(_SC_PHYS_PAGES);
   long pageSize = sysconf(_SC_PAGE_SIZE);
   if (pages <= 0 || pageSize <= 0) {
@@ -28,6 +40,8 @@ std::string DeviceInfo::ProductName(const std::filesystem::path& source) {
   if (first == std::string::npos) return "Desktop";
   return name.substr(first, name.find_last_not_of(blanks) - first + 1);
 }
+
+std::string DeviceInfo::AppName() { return Config::Main().ProductName(); }
 
 std::string DeviceInfo::PackageId() { return Config::Main().PackageId(); }
 

@@ -46,7 +46,8 @@ TextureImage ProceduralTextures::Make(const std::string& name) {
     });
   if (name == "soft")
     return Paint(64, false, [](float u, float v) {
-      const float d = std::hypot(u - 0.5f, v - 0.5f) * 2.f;
+      // Clamped: past the edge circle (the corners) the square would grow back.
+      const float d = std::min(std::hypot(u - 0.5f, v - 0.5f) * 2.f, 1.f);
       return (1.f - d) * (1.f - d);
     });
   if (name == "rounded")

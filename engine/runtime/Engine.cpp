@@ -16,12 +16,15 @@
 #include "engine/physics/Physics.h"
 #include "engine/platform/Config.h"
 #include "engine/platform/DataFolder.h"
+#include "engine/platform/NotificationScheduler.h"
 #include "engine/platform/TextResources.h"
 #include "engine/platform/UrlOpener.h"
 #include "engine/prefs/PrefStore.h"
 #include "engine/prefs/Prefs.h"
+#include "engine/render/Light.h"
 #include "engine/runtime/FramePresenter.h"
 #include "engine/runtime/PresenterFactory.h"
+#include "engine/runtime/ServiceReportSections.h"
 #include "engine/ui/EventSystem.h"
 
 namespace ss {
@@ -34,6 +37,8 @@ constexpr double kFixedSlack = 1e-7;
 Engine::Engine(const EngineOptions& options) : options_(options) {
   Time::Reset();
   Input::Reset();
+  // The game lowers the shadow quality for the device once per run; a new run starts from the default.
+  Light::shadows = ShadowMode::Hard;
   if (options_.seed)
     Random::Seed(*options_.seed);
   else
@@ -48,6 +53,7 @@ Engine::~Engine() {
   AudioSystem::Install(nullptr);
   HttpClient::Install(nullptr);
   UrlOpener::SetHandler(nullptr);
+  NotificationScheduler::Install(nullptr);
   Prefs::Install(nullptr);
   Log::SetFile({});
 }
@@ -69,14 +75,18 @@ void Engine::StartServices() {
     }
   }
   HttpClient::Install(std::make_unique<HttpClient>());
+  RegisterServiceReportSections();
   if (options_.mode == RunMode::Windowed) {
     UrlOpener::SetHandler(nullptr);
+    NotificationScheduler::Install(NotificationScheduler::ForDesktop());
   } else {
     // Runs without a person in front of them must not open browsers.
     UrlOpener::SetHandler([](const std::string& url) {
       Log::Info("OpenURL (not opened in this mode): " + url);
       return true;
     });
+    // Nor leave reminders on the desktop or in the user's session manager.
+    NotificationScheduler::Install(NotificationScheduler::Quiet());
   }
   if (options_.mode == RunMode::Headless) {
     AudioSystem::Install(std::make_unique<NullAudioBackend>());
@@ -153,6 +163,7 @@ void Engine::StepFrameWithDelta(double dt) {
   scene->RunUpdate();
   NavSystem::StepAgents(static_cast<float>(dt));
   HttpClient::Main().Update();
+  NotificationScheduler::Main().Update();
   scene->RunSequences();
   scene->RunLateUpdate();
   if (presenter_) presenter_->Present(*scene);

@@ -6,6 +6,7 @@
 namespace ss {
 
 void RegisterGameScenes() {
+  SceneManager::Register("BootScene", BuildBootScene);
   SceneManager::Register("HomeScene", BuildHomeScene);
   SceneManager::Register("PlayScene", BuildPlayScene);
 }

@@ -14,6 +14,9 @@ void RegisterGameScenes();
 /// The game without a person: an engine in `mode` with an in-memory store, seeded with `seed`, the
 /// shipped assets and the game's scenes registered, nothing loaded yet (tests, benchmarks). Check ok().
 std::unique_ptr<Engine> StartUnattendedGame(uint64_t seed, RunMode mode = RunMode::Headless);
+/// Builds "BootScene", the first scene: the splash logo fading in and the boot manager that picks the
+/// shadow quality, replaces the daily reminders and loads "HomeScene" 5 s later.
+void BuildBootScene(Scene& scene);
 /// Builds "HomeScene": the level label and the play button.
 void BuildHomeScene(Scene& scene);
 /// Builds "PlayScene": camera rig, light, sounds, controller, generator with its templates, the

@@ -5,6 +5,7 @@
 #include "engine/ui/EventSystem.h"
 #include "game/flow/Global_Variable.h"
 #include "game/scenes/GameScenes.h"
+#include "game/scenes/RewardPanel.h"
 #include "game/scenes/SceneKit.h"
 #include "game/scenes/SoundKit.h"
 #include "game/shell/SoundManager.h"
@@ -30,6 +31,7 @@ void BuildHomeScene(Scene& scene) {
     if (SoundManager::Instance) SoundManager::Instance->Play_Sound(1, SoundManager::Instance->Btn_Click);
     SceneManager::LoadSceneAsync("PlayScene");
   }).SetReported(true);
+  BuildRewardPanel(scene);
 }
 
 }  // namespace ss

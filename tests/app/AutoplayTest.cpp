@@ -6,17 +6,33 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
+#include "engine/prefs/Prefs.h"
 #include "engine/runtime/Engine.h"
+#include "game/flow/Global_Variable.h"
 #include "game/scenes/GameScenes.h"
 
 namespace ss::test {
 namespace {
 
+TEST(Autoplay, StartsAtBootClaimsTheDailyBonusByTappingThenPlays) {
+  Log::SetEcho(false);
+  const auto game = StartUnattendedGame(7);
+  Engine& engine = *game;
+  ASSERT_TRUE(engine.LoadScene("BootScene"));
+  const auto results = Autoplay(engine).Run(1, 3000, nullptr);
+  Log::SetEcho(true);
+  ASSERT_EQ(results.size(), 1u);
+  EXPECT_TRUE(results[0].won);
+  // One bonus and one win: the bot claimed once, although the panel stays up for 3.3 s.
+  EXPECT_EQ(Global_Variable::Total_Coins(), 100 + 20);
+  EXPECT_TRUE(Prefs::HasKey("LastTime"));
+}
+
 TEST(Autoplay, WinsEveryShippedLevelFromAFreshStoreWithinFiveAttempts) {
   Log::SetEcho(false);
   const auto game = StartUnattendedGame(2026);
   Engine& engine = *game;
-  ASSERT_TRUE(engine.LoadScene("HomeScene"));
+  ASSERT_TRUE(engine.LoadScene("BootScene"));
   std::ostringstream lines;
   const auto results = Autoplay(engine).Run(30, 3600 * 50, &lines);
   Log::SetEcho(true);

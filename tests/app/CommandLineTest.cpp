@@ -111,5 +111,44 @@ TEST_F(Executable, SavedValuesAndTheGuardSetSurviveARestartAndTheSameSeedRepeats
       << "a retry replays the saved guards whatever the seed";
 }
 
+TEST_F(Executable, AFreshStoreBootsWithTenRemindersAndOffersTheBonusOnTheHomeScreenFiveSecondsLater) {
+  ASSERT_EQ(RunGame(Common() + " --frames 299"), 0);
+  const auto boot = Report();
+  EXPECT_EQ(boot["scene"], "BootScene");
+  ASSERT_EQ(boot["notifications"].size(), 10u);
+  for (size_t i = 0; i < 10; ++i) {
+    const auto& n = boot["notifications"][i];
+    EXPECT_EQ(n["id"], i + 1);
+    EXPECT_EQ(n["title"], "Shadowstep");
+    EXPECT_EQ(n["message"], "");
+    EXPECT_EQ(n["tint"], nlohmann::json::parse("[0, 0.6, 1, 1]"));
+    EXPECT_EQ(n["icon"], 0);
+    EXPECT_EQ(n["due"].get<std::string>().size(), 19u) << n["due"];
+  }
+  EXPECT_TRUE(boot["quality"]["shadows"] == "off" || boot["quality"]["shadows"] == "hard");
+
+  // The next launch replaces them with new identifiers and, 5 s in, shows the bonus at home.
+  ASSERT_EQ(RunGame(Common() + " --frames 302"), 0);
+  const auto home = Report();
+  EXPECT_EQ(home["scene"], "HomeScene");
+  ASSERT_EQ(home["notifications"].size(), 10u);
+  EXPECT_EQ(home["notifications"][0]["id"], 11);
+  EXPECT_EQ(home["prefs"]["notification_9"], 20);
+  bool panelShown = false;
+  for (const auto& o : home["objects"]) panelShown |= o["name"] == "RewardPanel" && o["active"] == true;
+  EXPECT_TRUE(panelShown);
+  EXPECT_TRUE(home["prefs"].contains("LastTime"));
+}
+
+TEST_F(Executable, TheMemorySettingFromTheEnvironmentChoosesTheShadows) {
+  for (const auto& [memory, shadows] : {std::pair{"2047", "off"}, std::pair{"2048", "hard"}}) {
+    const std::string cmd = std::string("SHADOWSTEP_DEVICE_MEMORY_MB=") + memory + " " + SHADOWSTEP_BINARY +
+                            " --frames 2 " + Common() + " > /dev/null 2>&1";
+    ASSERT_EQ(std::system(cmd.c_str()), 0);
+    EXPECT_EQ(Report()["quality"]["shadows"], shadows) << memory;
+    EXPECT_EQ(Report()["quality"]["targetFrameRate"], 60);
+  }
+}
+
 }  // namespace
 }  // namespace ss::test

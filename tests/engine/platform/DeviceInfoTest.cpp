@@ -10,14 +10,14 @@
 namespace ss {
 namespace {
 
-TEST(DeviceInfoTest, MemoryMatchesTheKernelsTotal) {
+TEST(DeviceInfoTest, InstalledMemoryMatchesTheKernelsTotal) {
   std::ifstream meminfo("/proc/meminfo");
   std::string label;
   int64_t kilobytes = 0;
   ASSERT_TRUE(meminfo >> label >> kilobytes);
   ASSERT_EQ(label, "MemTotal:");
-  EXPECT_GT(DeviceInfo::MemoryMegabytes(), 0);
-  EXPECT_NEAR(static_cast<double>(DeviceInfo::MemoryMegabytes()), kilobytes / 1024.0, 1.0);
+  EXPECT_GT(DeviceInfo::InstalledMemoryMegabytes(), 0);
+  EXPECT_NEAR(static_cast<double>(DeviceInfo::InstalledMemoryMegabytes()), kilobytes / 1024.0, 1.0);
 }
 
 TEST(DeviceInfoTest, ProductNameIsTrimmedAndFallsBackToDesktop) {
@@ -41,6 +41,26 @@ TEST(DeviceInfoTest, PackageIdComesFromTheMainConfig) {
   EXPECT_EQ(DeviceInfo::PackageId(), "com.example.test");
   Config::Main() = saved;
   EXPECT_EQ(DeviceInfo::PackageId(), saved.PackageId());
+}
+
+TEST(DeviceInfoTest, TheMemorySettingReplacesTheMachineOnlyWhenItIsAPositiveWholeNumber) {
+  Config saved = Config::Main();
+  const int64_t installed = DeviceInfo::InstalledMemoryMegabytes();
+  struct Case {
+    const char* setting;
+    int64_t expected;
+  };
+  for (const Case& c : {Case{"2047", 2047}, Case{"2048", 2048}, Case{"", installed}, Case{"0", installed},
+                        Case{"-512", installed}, Case{"2gb", installed}, Case{" 1024", installed}}) {
+    Config::Main().Set("deviceMemoryMb", c.setting);
+    EXPECT_EQ(DeviceInfo::MemoryMegabytes(), c.expected) << '"' << c.setting << '"';
+  }
+  Config::Main() = saved;
+}
+
+TEST(DeviceInfoTest, TheMemorySettingIsReadFromTheEnvironment) {
+  test::ScopedEnv env("SHADOWSTEP_DEVICE_MEMORY_MB", "1536");
+  EXPECT_EQ(Config::Load({}).DeviceMemoryMb(), "1536");
 }
 
 }  // namespace

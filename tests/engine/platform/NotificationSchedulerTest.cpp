@@ -1,0 +1,213 @@
+#include "engine/platform/NotificationScheduler.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/core/Log.h"
+#include "engine/platform/WallClock.h"
+#include "engine/prefs/PrefStore.h"
+#include "engine/prefs/Prefs.h"
+
+namespace ss {
+namespace {
+
+using Argv = std::vector<std::string>;
+
+// A fake clock, a fake command runner (with or without a session manager) and a recorder of what the
+// desktop shows, over an in-memory store.
+class Notifications : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    Log::Clear();
+    Log::SetEcho(false);
+    saved_ = Prefs::Install(PrefStore::OpenInMemory());
+    WallClock::SetSource([this] { return now_; });
+  }
+  void TearDown() override {
+    WallClock::SetSource(nullptr);
+    Prefs::Install(std::move(saved_));
+    Log::SetEcho(true);
+  }
+
+  NotificationScheduler::Delivery Desktop(bool sessionManager) {
+    return {[this, sessionManager](const Argv& argv) {
+              commands_.push_back(argv);
+              return sessionManager ? 0 : 1;
+            },
+            [this](const PendingNotification& n) {
+              shown_.push_back(n.title);
+              return true;
+            }};
+  }
+  std::vector<Argv> CommandsStarting(const std::string& program) const {
+    std::vector<Argv> found;
+    for (const Argv& c : commands_)
+      if (c.front() == program && c.size() > 2 && c[2] != "show-environment") found.push_back(c);
+    return found;
+  }
+  static NotificationRequest Request(double delay, std::string title = "Shadowstep") {
+    return {delay, std::move(title), "", {0.f, 0.6f, 1.f, 1.f}, 0};
+  }
+
+  int64_t now_ = 1798128000;  // 2026-12-24 16:00:00 UTC
+  std::vector<Argv> commands_;
+  std::vector<std::string> shown_;
+  std::unique_ptr<PrefStore> saved_;
+};
+
+TEST_F(Notifications, IdentifiersAreUniqueAndNeverReusedAcrossRestartsAndCancels) {
+  std::vector<int> ids;
+  {
+    NotificationScheduler s(Desktop(false));
+    ids.push_back(s.Schedule(Request(60)));
+    ids.push_back(s.Schedule(Request(30)));
+    s.Cancel(ids[1]);
+  }
+  NotificationScheduler restarted(Desktop(false));
+  ASSERT_EQ(restarted.Pending().size(), 1u) << "pending reminders survive a restart";
+  EXPECT_EQ(restarted.Pending()[0].id, ids[0]);
+  EXPECT_EQ(restarted.Pending()[0].due, now_ + 60);
+  ids.push_back(restarted.Schedule(Request(10)));
+  EXPECT_EQ(ids, (std::vector<int>{1, 2, 3}));
+  EXPECT_EQ(restarted.Pending().front().id, 3) << "ordered by due moment";
+
+  // A lost counter still starts above every pending reminder.
+  Prefs::DeleteKey("LocalNotifications_NextId");
+  NotificationScheduler counterLost(Desktop(false));
+  EXPECT_EQ(counterLost.Schedule(Request(5)), 4);
+}
+
+TEST_F(Notifications, CancelOfAnUnknownCancelledOrShownReminderDoesNothing) {
+  NotificationScheduler s(Desktop(true));
+  const int shown = s.Schedule(Request(1));
+  const int kept = s.Schedule(Request(100));
+  now_ += 1;
+  s.Update();
+  const size_t commandsBefore = commands_.size();
+  for (int id : {shown, 0, -3, 9999}) s.Cancel(id);
+  s.Cancel(kept);
+  s.Cancel(kept);
+  EXPECT_TRUE(s.Pending().empty());
+  EXPECT_EQ(commands_.size(), commandsBefore + 1) << "only the one pending reminder is withdrawn";
+}
+
+TEST_F(Notifications, AReminderIsShownOnceWhenTheClockReachesItsMoment) {
+  NotificationScheduler s(Desktop(false));
+  s.Schedule(Request(86400, "first"));
+  s.Schedule(Request(2 * 86400, "second"));
+  now_ += 86399;
+  s.Update();
+  EXPECT_TRUE(shown_.empty());
+  now_ += 1;
+  s.Update();
+  s.Update();
+  EXPECT_EQ(shown_, (std::vector<std::string>{"first"}));
+  now_ += 5 * 86400;  // the game was closed past the second one: it shows at the next frame
+  s.Update();
+  EXPECT_EQ(shown_, (std::vector<std::string>{"first", "second"}));
+  EXPECT_TRUE(s.Pending().empty());
+  EXPECT_TRUE(NotificationScheduler(Desktop(false)).Pending().empty())
+      << "shown ones are forgotten on disk too";
+}
+
+TEST_F(Notifications, TheSessionManagerGetsEachReminderAsAnArgumentListAndShowsItInsteadOfTheGame) {
+  NotificationScheduler s(Desktop(true));
+  const int id = s.Schedule(Request(3600, "Bonus\"; rm -rf ~ #"));
+  const std::vector<Argv> runs = CommandsStarting("systemd-run");
+  ASSERT_EQ(runs.size(), 1u);
+  const Argv expected = {"systemd-run",
+                         "--user",
+                         "--quiet",
+                         "--collect",
+                         "--unit=shadowstep-reminder-1",
+                         "--on-calendar=" + WallClock::FormatLocal(now_ + 3600),
+                         "--timer-property=AccuracySec=1s",
+                         "--",
+                         "notify-send",
+                         "--app-name=Shadowstep",
+                         "--icon=appointment-soon",
+                         "--",
+                         "Bonus\"; rm -rf ~ #",
+                         ""};
+  EXPECT_EQ(runs[0], expected);
+  EXPECT_TRUE(s.Pending()[0].atSessionManager);
+
+  now_ += 3600;
+  s.Update();
+  EXPECT_TRUE(shown_.empty()) << "the session manager shows it; the game must not show it twice";
+  EXPECT_TRUE(s.Pending().empty());
+
+  const int cancelled = s.Schedule(Request(60));
+  s.Cancel(cancelled);
+  EXPECT_EQ(
+      CommandsStarting("systemctl").back(),
+      (Argv{"systemctl", "--user", "stop", "shadowstep-reminder-" + std::to_string(cancelled) + ".timer"}));
+  EXPECT_NE(id, cancelled);
+}
+
+TEST_F(Notifications, WithoutASessionManagerOneLogLineAndTheGameShowsRemindersItself) {
+  NotificationScheduler s(Desktop(false));
+  for (int i = 0; i < 3; ++i) s.Schedule(Request(10 + i));
+  EXPECT_TRUE(CommandsStarting("systemd-run").empty())
+      << "an unreachable manager is asked once, not per reminder";
+  EXPECT_EQ(commands_.size(), 1u);
+  int lines = 0;
+  for (const std::string& line : Log::Lines()) lines += line.find("session manager") != std::string::npos;
+  EXPECT_EQ(lines, 1);
+  now_ += 20;
+  s.Update();
+  EXPECT_EQ(shown_.size(), 3u);
+}
+
+TEST_F(Notifications, AQuietSchedulerKeepsAndLogsRemindersButStartsNothing) {
+  NotificationScheduler s({});
+  s.Schedule(Request(5, "quiet"));
+  now_ += 5;
+  s.Update();
+  EXPECT_TRUE(s.Pending().empty());
+  EXPECT_TRUE(Log::Contains("\"quiet\" is due (not shown in this mode)"));
+}
+
+TEST_F(Notifications, ARestartRegistersSessionRemindersAgainAndFallsBackWhenTheManagerIsGone) {
+  { NotificationScheduler(Desktop(true)).Schedule(Request(600)); }
+  commands_.clear();
+  { NotificationScheduler again(Desktop(true)); }
+  EXPECT_EQ(CommandsStarting("systemd-run").size(), 1u) << "after a reboot the timer is made again";
+
+  NotificationScheduler noManager(Desktop(false));
+  ASSERT_EQ(noManager.Pending().size(), 1u);
+  EXPECT_FALSE(noManager.Pending()[0].atSessionManager);
+  now_ += 600;
+  noManager.Update();
+  EXPECT_EQ(shown_.size(), 1u) << "with the manager gone the game shows it";
+}
+
+TEST_F(Notifications, DamagedSavedRemindersAreLoggedAndSkipped) {
+  struct Case {
+    const char* saved;
+    size_t kept;
+  };
+  for (const Case& c : {Case{"not json", 0}, Case{"{\"id\": 1}", 0},
+                        Case{R"([{"id":4,"due":100,"tint":[0,0.6,1,1]},{"id":"x"},{"id":5,"due":7}])", 1}}) {
+    Log::Clear();
+    Prefs::SetString("LocalNotifications_Pending", c.saved);
+    NotificationScheduler s(Desktop(false));
+    EXPECT_EQ(s.Pending().size(), c.kept) << c.saved;
+    EXPECT_TRUE(Log::Contains("LocalNotifications_Pending")) << c.saved;
+  }
+}
+
+TEST_F(Notifications, AnUnknownSmallIconFallsBackToTheFirstWithAWarning) {
+  NotificationScheduler s(Desktop(false));
+  NotificationRequest r = Request(1);
+  r.smallIcon = 7;
+  s.Schedule(r);
+  EXPECT_EQ(s.Pending()[0].smallIcon, 0);
+  EXPECT_TRUE(Log::Contains("small icon 7"));
+  EXPECT_EQ(NotificationScheduler::RoundedTint({0.f, 0.6f, 1.f, 1.f}), (std::array<double, 4>{0, 0.6, 1, 1}));
+}
+
+}  // namespace
+}  // namespace ss

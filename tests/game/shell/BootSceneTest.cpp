@@ -1,0 +1,131 @@
+#include <gtest/gtest.h>
+
+#include "engine/core/Log.h"
+#include "engine/core/Scene.h"
+#include "engine/core/SceneManager.h"
+#include "engine/platform/Config.h"
+#include "engine/prefs/Prefs.h"
+#include "engine/render/Light.h"
+#include "engine/runtime/Report.h"
+#include "engine/ui/CanvasGroup.h"
+#include "game/flow/Global_Variable.h"
+#include "game/shell/Splash_Controller.h"
+#include "tests/game/shell/ShellFixture.h"
+
+namespace ss::test {
+namespace {
+
+class Boot : public ShellTest {
+ protected:
+  std::string SceneName() const { return SceneManager::Active().name(); }
+  std::vector<int> SavedIds() const {
+    std::vector<int> ids;
+    for (int i = 0; i < 10; ++i) ids.push_back(Prefs::GetInt(Global_Variable::NotificationKey(i), 0));
+    return ids;
+  }
+  void ExpectTenRemindersFrom(int64_t launch) {
+    const auto& pending = Scheduler().Pending();
+    ASSERT_EQ(pending.size(), 10u);
+    const std::vector<int> ids = SavedIds();
+    for (int i = 0; i < 10; ++i) {
+      SCOPED_TRACE("reminder " + std::to_string(i));
+      EXPECT_EQ(pending[i].id, ids[i]);
+      EXPECT_EQ(pending[i].due, launch + kDay * (i + 1));
+      EXPECT_EQ(pending[i].title, "Shadowstep");
+      EXPECT_EQ(pending[i].message, "");
+      EXPECT_EQ(pending[i].tint, Vec4(0.f, 0.6f, 1.f, 1.f));
+      EXPECT_EQ(pending[i].smallIcon, 0);
+    }
+  }
+};
+
+TEST_F(Boot, TheFirstSceneIsTheBootSceneAndHomeFollowsAtFiveSeconds) {
+  EXPECT_EQ(SceneManager::RegisteredNames().front(), "BootScene");
+  h_.Load("BootScene");
+  h_.Step(299);
+  EXPECT_EQ(SceneName(), "BootScene");
+  h_.Step(1);  // frame 300 at 60 fps: 5 s
+  EXPECT_EQ(SceneName(), "HomeScene");
+}
+
+TEST_F(Boot, AFirstLaunchCancelsNothingAndSchedulesTenRemindersOneToTenDaysAhead) {
+  h_.Load("BootScene");
+  ExpectTenRemindersFrom(kStart);
+  EXPECT_EQ(ReminderCommands(), (std::vector<std::string>{"add 1", "add 2", "add 3", "add 4", "add 5",
+                                                          "add 6", "add 7", "add 8", "add 9", "add 10"}));
+}
+
+TEST_F(Boot, ASecondLaunchAnHourLaterReplacesEachReminderInTurn) {
+  h_.Load("BootScene");
+  const std::vector<int> first = SavedIds();
+  now_ += 3600;
+  Relaunch();
+  commands_.clear();
+  h_.Load("BootScene");
+  ExpectTenRemindersFrom(kStart + 3600);
+  std::vector<std::string> expected;
+  for (int i = 0; i < 10; ++i) {
+    expected.push_back("stop " + std::to_string(first[i]));
+    expected.push_back("add " + std::to_string(11 + i));
+  }
+  EXPECT_EQ(ReminderCommands(), expected);
+}
+
+TEST_F(Boot, TheBonusReminderSurvivesTheNextLaunch) {
+  const int bonus = Scheduler().Schedule({kDay, "Bonus", "Your Bonus is Ready, Tap here and Collet !!"});
+  h_.Load("BootScene");
+  now_ += 60;
+  Relaunch();
+  h_.Load("BootScene");
+  const auto& pending = Scheduler().Pending();
+  EXPECT_EQ(pending.size(), 11u);
+  EXPECT_TRUE(std::any_of(pending.begin(), pending.end(), [&](const auto& n) { return n.id == bonus; }));
+}
+
+TEST_F(Boot, ASavedIdentifierThatIsNoNumberIsSkippedWithALogLine) {
+  Prefs::SetString(Global_Variable::NotificationKey(3), "seven");
+  Prefs::SetInt(Global_Variable::NotificationKey(4), -2);
+  h_.Load("BootScene");
+  ExpectTenRemindersFrom(kStart);
+  EXPECT_TRUE(Log::Contains("saved \"notification_3\" is not a reminder identifier"));
+  EXPECT_TRUE(Log::Contains("saved \"notification_4\" is not a reminder identifier"));
+}
+
+TEST_F(Boot, ShadowsGoOffBelow2048MegabytesAndTheReportSaysSo) {
+  const Config saved = Config::Main();
+  struct Case {
+    const char* memory;
+    ShadowMode shadows;
+    const char* reported;
+  };
+  for (const Case& c : {Case{"2047", ShadowMode::Off, "off"}, Case{"2048", ShadowMode::Hard, "hard"},
+                        Case{"512", ShadowMode::Off, "off"}, Case{"16384", ShadowMode::Hard, "hard"}}) {
+    Config::Main().Set("deviceMemoryMb", c.memory);
+    Light::shadows = ShadowMode::Filtered;
+    h_.Load("BootScene");
+    EXPECT_EQ(Light::shadows, c.shadows) << c.memory;
+    const nlohmann::json quality = BuildReport(SceneManager::Active())["quality"];
+    EXPECT_EQ(quality["shadows"], c.reported) << c.memory;
+    EXPECT_EQ(quality["targetFrameRate"], 60);
+  }
+  Config::Main() = saved;
+}
+
+TEST_F(Boot, TheLogoFadesInOverOneSecondAndThenStays) {
+  h_.Load("BootScene");
+  const CanvasGroup& logo = *h_.Find("Logo")->GetComponent<CanvasGroup>();
+  EXPECT_EQ(logo.alpha(), 0.f);
+  h_.Step(30);
+  EXPECT_NEAR(logo.alpha(), 0.5f, 1e-4f);
+  h_.Step(30);
+  EXPECT_NEAR(logo.alpha(), 1.f, 1e-4f);
+  const Splash_Controller& splash = *h_.Find("Splash")->GetComponent<Splash_Controller>();
+  ASSERT_TRUE(h_.StepUntil([&] { return splash.a >= 1.f; }, 2));
+  const float reached = splash.a;
+  h_.Step(60);
+  EXPECT_EQ(splash.a, reached) << "nothing more happens once the logo is opaque";
+  EXPECT_EQ(logo.alpha(), 1.f);
+}
+
+}  // namespace
+}  // namespace ss::test

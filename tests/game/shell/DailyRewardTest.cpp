@@ -1,0 +1,128 @@
+#include "game/shell/DailyReward.h"
+
+#include <gtest/gtest.h>
+
+#include "engine/core/Log.h"
+#include "engine/core/Scene.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/Time.h"
+#include "engine/prefs/Prefs.h"
+#include "game/flow/Global_Variable.h"
+#include "game/shell/SoundManager.h"
+#include "tests/game/shell/ShellFixture.h"
+
+namespace ss::test {
+namespace {
+
+class Reward : public ShellTest {
+ protected:
+  // A home-scene visit; true when the reward panel is up after the first frame.
+  bool Visit() {
+    h_.Load("HomeScene");
+    h_.Step(1);
+    return PanelShown();
+  }
+  bool PanelShown() const {
+    const GameObject* panel = h_.Find("RewardPanel");
+    return panel && panel->activeInHierarchy();
+  }
+  DailyReward& Daily() const { return *SceneManager::Active().FindObjectOfType<DailyReward>(); }
+  void SaveLastTime(int64_t moment) { Prefs::SetString("LastTime", WallClock::FormatLocal(moment)); }
+};
+
+TEST_F(Reward, TheFirstRunShowsThePanelAtOnceAndStoresTheTimeBeforeAnyClaim) {
+  EXPECT_TRUE(Visit());
+  EXPECT_TRUE(Log::Contains("Get Reward....................."));
+  EXPECT_EQ(Prefs::GetString("LastTime"), WallClock::FormatLocal(kStart));
+  now_ += 3600;  // left without claiming; back an hour later
+  EXPECT_FALSE(Visit());
+  now_ = kStart + kDay + 1;
+  EXPECT_TRUE(Visit()) << "an unclaimed bonus is offered again once the interval has passed";
+}
+
+TEST_F(Reward, ThePanelNeedsStrictlyMoreThanTheIntervalSinceTheLastClaim) {
+  struct Case {
+    int64_t elapsed;
+    bool shown;
+  };
+  for (const Case& c : {Case{kDay - 1, false}, Case{kDay, false}, Case{kDay + 1, true}, Case{10 * kDay, true},
+                        Case{-3600, false}, Case{-30 * kDay, false}}) {
+    SaveLastTime(kStart);
+    now_ = kStart + c.elapsed;
+    EXPECT_EQ(Visit(), c.shown) << "elapsed " << c.elapsed;
+    EXPECT_EQ(Prefs::GetString("LastTime"), WallClock::FormatLocal(kStart)) << "only a claim moves it";
+  }
+}
+
+TEST_F(Reward, AClaimPaysOncePerVisitPlaysItsSoundsAndHidesThePanelAfterThreePointThreeSeconds) {
+  Global_Variable::Total_Coins(40);
+  ASSERT_TRUE(Visit());
+  now_ += 90;
+  const Ref<GameObject> burst = h_.Find("RewardCoins");
+  ASSERT_FALSE(burst->activeSelf());
+  h_.Tap(h_.Find("Claim_Reward")->GetComponent<UiRect>()->ScreenRect().center());
+  ASSERT_TRUE(h_.StepUntil([&] { return Daily()._Claimed; }, 3));
+  const uint64_t claimed = Time::frameCount();
+  SoundManager& sound = *SoundManager::Instance;
+  EXPECT_EQ(sound.Audio_Sources[1]->clip, sound.Btn_Click);
+  EXPECT_EQ(Global_Variable::Total_Coins(), 40 + Daily().RewardCoin);
+  EXPECT_EQ(Daily().RewardCoin, 100);
+  EXPECT_EQ(Prefs::GetString("LastTime"), WallClock::FormatLocal(kStart + 90));
+  EXPECT_TRUE(burst->activeSelf());
+
+  TapButton("Claim_Reward");  // the panel is still up: a second press changes nothing
+  EXPECT_EQ(Global_Variable::Total_Coins(), 40 + 100);
+
+  // At 60 fps: coins on slot 2 at 0.3 s (frame 18), the panel hidden at 3.3 s (frame 198).
+  h_.Step(static_cast<int>(claimed + 17 - Time::frameCount()));
+  EXPECT_NE(sound.Audio_Sources[2]->clip, sound.Coins);
+  h_.Step(1);
+  EXPECT_EQ(sound.Audio_Sources[2]->clip, sound.Coins);
+  h_.Step(197 - 18);
+  EXPECT_TRUE(PanelShown());
+  h_.Step(1);
+  EXPECT_FALSE(PanelShown());
+  EXPECT_EQ(Global_Variable::Total_Coins(), 140);
+}
+
+TEST_F(Reward, AClaimSchedulesTheBonusReminderForWhenTheNextOneIsReady) {
+  ASSERT_TRUE(Visit());
+  now_ += 5;
+  TapButton("Claim_Reward");
+  const auto& pending = Scheduler().Pending();
+  ASSERT_EQ(pending.size(), 1u);
+  EXPECT_EQ(pending[0].title, "Bonus");
+  EXPECT_EQ(pending[0].message, "Your Bonus is Ready, Tap here and Collet !!");
+  EXPECT_EQ(pending[0].due, kStart + 5 + kDay);
+  EXPECT_EQ(pending[0].tint, Vec4(0.f, 0.6f, 1.f, 1.f));
+  EXPECT_EQ(pending[0].smallIcon, 0);
+  now_ += kDay;
+  EXPECT_FALSE(Visit()) << "exactly one interval after the claim is not yet more than it";
+  now_ += 1;
+  EXPECT_TRUE(Visit());
+  EXPECT_FALSE(Daily()._Claimed) << "every visit may claim once";
+}
+
+TEST_F(Reward, ASavedTimeThatDoesNotParseCountsAsTheFirstRunWithALogLine) {
+  for (const char* damaged : {"yesterday", "2026-12-24T10:00:00", "", "2026-02-30 10:00:00"}) {
+    Log::Clear();
+    Prefs::SetString("LastTime", damaged);
+    EXPECT_TRUE(Visit()) << damaged;
+    EXPECT_TRUE(Log::Contains("treating this as the first run")) << damaged;
+    EXPECT_EQ(Prefs::GetString("LastTime"), WallClock::FormatLocal(now_)) << damaged;
+  }
+  Prefs::SetInt("LastTime", 12345);  // saved as a number by some other tool
+  EXPECT_TRUE(Visit());
+  EXPECT_EQ(Prefs::GetString("LastTime"), WallClock::FormatLocal(now_));
+}
+
+TEST_F(Reward, ATimeInTheFutureIsKeptAndWaitedFor) {
+  SaveLastTime(kStart + 2 * kDay);  // the clock was set back two days after a claim
+  EXPECT_FALSE(Visit());
+  EXPECT_EQ(Prefs::GetString("LastTime"), WallClock::FormatLocal(kStart + 2 * kDay));
+  now_ = kStart + 3 * kDay + 1;
+  EXPECT_TRUE(Visit());
+}
+
+}  // namespace
+}  // namespace ss::test
