@@ -7,11 +7,22 @@
 
 namespace ss {
 
+namespace {
+
+// The guard has arrived closer than this to its end point.
+constexpr float kArrived = 0.1f;
+// Well inside the arrival test: the guard template's own stopping distance would halt it short.
+constexpr float kStoppingDistance = 0.02f;
+
+}  // namespace
+
 void AiPlayer_Tutorial::Start() {
   AiPlayer_NavMeshAgent = Ref<NavMeshAgent>(gameObject().GetComponent<NavMeshAgent>());
   if (gameObject().childCount() > 0)
     AiPlayer_Animator = Ref<Animator>(gameObject().child(0).GetComponent<Animator>());
-  if (AiPlayer_NavMeshAgent) AiPlayer_NavMeshAgent->SetSpeed(0.f);
+  if (!AiPlayer_NavMeshAgent) return;
+  AiPlayer_NavMeshAgent->SetSpeed(0.f);
+  AiPlayer_NavMeshAgent->SetStoppingDistance(kStoppingDistance);
 }
 
 void AiPlayer_Tutorial::Update() {
@@ -22,7 +33,7 @@ void AiPlayer_Tutorial::Update() {
     SetAiPlayer_Animation("walk");
   }
   // A dying guard keeps its death animation even when it fell at the end of its route.
-  if (!dying_ && Distance(transform().position(), targetPo) < 0.1f) {
+  if (!dying_ && Distance(transform().position(), targetPo) < kArrived) {
     if (AiPlayer_NavMeshAgent) AiPlayer_NavMeshAgent->Stop();
     SetAiPlayer_Animation("idle");
   }

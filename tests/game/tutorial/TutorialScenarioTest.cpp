@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "engine/anim/Animator.h"
 #include "engine/core/Scene.h"
 #include "engine/nav/NavMeshAgent.h"
 #include "engine/prefs/Prefs.h"
@@ -128,6 +129,23 @@ TEST_F(TutorialScenario, ANormalLevelLeavesTheTutorialPlayerOffAndDeafToContacts
   tutorial_->OnTriggerEnter(shot);
   EXPECT_EQ(tutorial_->playerHealth, 0) << "never enabled, never hit";
   EXPECT_EQ(player_->GetComponent<PlayerController>()->playerHealth, 8);
+}
+
+TEST_F(TutorialScenario, EveryTutorialGuardWalkingItsRouteArrivesAndStandsIdle) {
+  for (int level : {1, 2}) {
+    Start(level);
+    player_->SetActive(false);  // no hint that holds the guards still
+    for (auto& g : LevelGenerator::Instance->AiPlayers) g->GetComponent<NavMeshAgent>()->SetSpeed(1.f);
+    for (auto& g : LevelGenerator::Instance->AiPlayers) {
+      const AiPlayer_Tutorial& guard = *g->GetComponent<AiPlayer_Tutorial>();
+      const Animator& body = *g->child(0).GetComponent<Animator>();
+      // The longest route is under 6 units; at speed 1 it takes under 10 s.
+      EXPECT_TRUE(h_.StepUntil([&] { return body.GetBool("idle"); }, 600))
+          << "level " << level << ", " << g->name() << " stops "
+          << Distance(g->transform().position(), guard.targetPo) << " short of its end point";
+      EXPECT_TRUE(g->GetComponent<NavMeshAgent>()->isStopped()) << g->name();
+    }
+  }
 }
 
 }  // namespace
