@@ -21,6 +21,7 @@
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/UiRect.h"
 #include "game/flow/GameController.h"
+#include "game/flow/PanelChildren.h"
 #include "game/flow/PlayFraming.h"
 #include "game/guards/AiPlayerController.h"
 #include "game/level/LevelGenerator.h"
@@ -124,19 +125,19 @@ void Autoplay::OnPlayScene() {
 bool Autoplay::PressPanelButtons() {
   GameController& gc = *GameController::Instance;
   if (FadedIn(gc.RatePanel.get())) {
-    TapUi(gc.RatePanel->child(4));
+    TapUi(gc.RatePanel->child(PanelChildren::kRateLaterButton));
     cooldown_ = 30;
     return true;
   }
   if (FadedIn(gc.GameCompletePanel.get())) {
     FinishLevel(true);
-    if (!done_) TapUi(gc.GameCompletePanel->child(4));
+    if (!done_) TapUi(gc.GameCompletePanel->child(PanelChildren::kCompleteNextButton));
     cooldown_ = 60;
     return true;
   }
   if (FadedIn(gc.GameFailPanel.get())) {
     ++current_.attempts;
-    TapUi(gc.GameFailPanel->child(2));
+    TapUi(gc.GameFailPanel->child(PanelChildren::kFailContinueButton));
     target_ = nullptr;
     cooldown_ = 30;  // the tap lands in the next frame; the panel is still up until then
     return true;

@@ -8,7 +8,9 @@
 #include "engine/prefs/Prefs.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
+#include "game/flow/GameValues.h"
 #include "game/flow/Global_Variable.h"
+#include "game/flow/PanelChildren.h"
 #include "game/flow/PanelFade.h"
 #include "game/flow/RateGame.h"
 #include "game/level/LevelGenerator.h"
@@ -43,7 +45,7 @@ void GameController::Awake() {
 
 void GameController::Start() {
   Set_Coin_Text();
-  if (Level_No_Txt) Level_No_Txt->SetText("Level " + std::to_string(Prefs::GetInt("CurrentLevel", 1)));
+  if (Level_No_Txt) Level_No_Txt->SetText("Level " + std::to_string(Global_Variable::CurrentLevel()));
   ApplyViewMode(Prefs::GetString("3D", "false") == "true");
 }
 
@@ -56,10 +58,10 @@ void GameController::ClickSound() {
 }
 
 void GameController::ApplyViewMode(bool is3D) {
-  SetChildActive(MainCamera.get(), 0, !is3D);
-  SetChildActive(MainCamera.get(), 1, is3D);
-  SetChildActive(CameraModeBtn.get(), 0, is3D);
-  SetChildActive(CameraModeBtn.get(), 1, !is3D);
+  SetChildActive(MainCamera.get(), PanelChildren::kCamera2D, !is3D);
+  SetChildActive(MainCamera.get(), PanelChildren::kCamera3D, is3D);
+  SetChildActive(CameraModeBtn.get(), PanelChildren::kViewLook3D, is3D);
+  SetChildActive(CameraModeBtn.get(), PanelChildren::kViewLook2D, !is3D);
 }
 
 void GameController::Conver_2D_3D_Mode() {
@@ -76,39 +78,43 @@ Sequence GameController::Fad_Out(Ref<GameObject> obj) { return FadePanelOut(std:
 void GameController::Level_Completed() {
   if (SoundManager::Instance) SoundManager::Instance->Play_Sound(4, SoundManager::Instance->Win);
   Prefs::DeleteKey("Total_AiPlayer");
-  const int level = Prefs::GetInt("CurrentLevel", 1);
-  if (auto* label = ChildComponent<Text>(GameCompletePanel.get(), {2}))
-    label->SetText("Level " + std::to_string(level));
-  Prefs::SetInt("CurrentLevel", level + 1);
-  Global_Variable::Total_Coins(Global_Variable::Total_Coins() + 20);
+  if (auto* label = ChildComponent<Text>(GameCompletePanel.get(), {PanelChildren::kCompleteLevelLabel}))
+    label->SetText("Level " + std::to_string(Global_Variable::CurrentLevel()));
+  Global_Variable::AdvanceLevel();
+  Global_Variable::AddCoins(GameValues::kWinCoins);
   StartSequence("Level_Completed_1", Level_Completed_1());
 }
 
 Sequence GameController::Level_Completed_1() {
   co_await WaitForSeconds{1.5};
-  const int level = Prefs::GetInt("CurrentLevel", 1);
+  const int level = Global_Variable::CurrentLevel();
   if (level % 5 != 0 || Prefs::GetInt("RateDone", 0) != 0) {
     StartSequence("Fad_In", Fad_In(GameCompletePanel));
     co_return;
   }
   StartSequence("Fad_In", Fad_In(RatePanel));
-  Button* rate = ChildComponent<Button>(RatePanel.get(), {3});
-  Button* later = ChildComponent<Button>(RatePanel.get(), {4});
+  Button* rate = ChildComponent<Button>(RatePanel.get(), {PanelChildren::kRateButton});
+  Button* later = ChildComponent<Button>(RatePanel.get(), {PanelChildren::kRateLaterButton});
   if (!rate || !later) {
-    Log::Warn("RatePanel needs buttons on its children 3 and 4; showing the completion panel instead");
+    Log::Warn("RatePanel needs buttons on its children " + std::to_string(PanelChildren::kRateButton) +
+              " and " + std::to_string(PanelChildren::kRateLaterButton) +
+              "; showing the completion panel instead");
     StartSequence("Fad_In", Fad_In(GameCompletePanel));
     co_return;
   }
   rate->RemoveAllListeners();
   later->RemoveAllListeners();
-  rate->AddListener([this] {
-    ClickSound();
-    RateUs();
+  // The buttons may outlive this controller: the listeners hold it weakly.
+  rate->AddListener([self = Ref<GameController>(this)] {
+    if (!self) return;
+    self->ClickSound();
+    self->RateUs();
   });
-  later->AddListener([this] {
-    ClickSound();
-    StartSequence("Fad_Out", Fad_Out(RatePanel));
-    StartSequence("Fad_In", Fad_In(GameCompletePanel));
+  later->AddListener([self = Ref<GameController>(this)] {
+    if (!self) return;
+    self->ClickSound();
+    self->StartSequence("Fad_Out", self->Fad_Out(self->RatePanel));
+    self->StartSequence("Fad_In", self->Fad_In(self->GameCompletePanel));
   });
 }
 
@@ -128,22 +134,25 @@ Sequence GameController::Level_Failed_1() {
   if (LevelGenerator::Instance)
     for (Ref<GameObject>& guard : LevelGenerator::Instance->AiPlayers)
       if (guard) guard->SetActive(false);
-  Image* ring = ChildComponent<Image>(GameFailPanel.get(), {0, 0});
-  Text* number = ChildComponent<Text>(GameFailPanel.get(), {0, 1});
-  float count = 10.f;
-  if (number) number->SetText("10");
+  Image* ring = ChildComponent<Image>(GameFailPanel.get(),
+                                      {PanelChildren::kFailCountdown, PanelChildren::kCountdownRing});
+  Text* number = ChildComponent<Text>(GameFailPanel.get(),
+                                      {PanelChildren::kFailCountdown, PanelChildren::kCountdownNumber});
+  float count = static_cast<float>(GameValues::kContinueSeconds);
+  if (number) number->SetText(std::to_string(GameValues::kContinueSeconds));
   if (ring) ring->SetFillAmount(1.f);
   co_await WaitForSeconds{0.5};
   for (;;) {
     if (count <= 0.f) {
-      if (auto* button = ChildComponent<Button>(GameFailPanel.get(), {2})) button->SetInteractable(false);
+      if (auto* button = ChildComponent<Button>(GameFailPanel.get(), {PanelChildren::kFailContinueButton}))
+        button->SetInteractable(false);
       NoThanks();
       co_return;
     }
     if (!GameFailPanel || !GameFailPanel->activeSelf()) co_return;
     co_await NextFrame{};
     if (number) number->SetText(std::to_string(static_cast<int>(std::trunc(count))));
-    if (ring) ring->SetFillAmount(count / 10.f);
+    if (ring) ring->SetFillAmount(count / static_cast<float>(GameValues::kContinueSeconds));
     count -= Time::deltaTime();
   }
 }

@@ -1,12 +1,42 @@
 #include "game/flow/Global_Variable.h"
 
+#include <climits>
+
+#include "engine/core/Log.h"
 #include "engine/prefs/Prefs.h"
 
 namespace ss {
 
+namespace {
+
+int SaturatingAdd(int a, int b) {
+  const long long sum = static_cast<long long>(a) + b;
+  return sum > INT_MAX ? INT_MAX : sum < INT_MIN ? INT_MIN : static_cast<int>(sum);
+}
+
+}  // namespace
+
 int Global_Variable::Total_Coins() { return Prefs::GetInt("Total_Coins", 0); }
 
 void Global_Variable::Total_Coins(int coins) { Prefs::SetInt("Total_Coins", coins); }
+
+void Global_Variable::AddCoins(int coins) { Total_Coins(SaturatingAdd(Total_Coins(), coins)); }
+
+int Global_Variable::CurrentLevel() {
+  const int saved = Prefs::GetInt("CurrentLevel", 1);
+  if (saved >= 1) return saved;
+  // Read several times per scene: one warning per damaged value is enough.
+  static int reported = 1;
+  if (saved != reported) {
+    reported = saved;
+    Log::Warn("the saved \"CurrentLevel\" " + std::to_string(saved) + " is below 1; level 1 is played");
+  }
+  return 1;
+}
+
+void Global_Variable::CurrentLevel(int level) { Prefs::SetInt("CurrentLevel", level); }
+
+void Global_Variable::AdvanceLevel() { CurrentLevel(SaturatingAdd(CurrentLevel(), 1)); }
 
 std::string Global_Variable::AiplayerTransformKey(int i) { return "Aiplayer_Transform_" + std::to_string(i); }
 

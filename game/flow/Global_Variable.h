@@ -3,7 +3,8 @@
 
 namespace ss {
 
-/// The coin balance, read and written only here, and the composed keys of the saved state.
+/// The coin balance and the level to play, read and written only here, and the composed keys of the
+/// saved state.
 class Global_Variable {
  public:
   Global_Variable() = delete;
@@ -11,6 +12,16 @@ class Global_Variable {
   static int Total_Coins();
   /// Stores the balance under "Total_Coins".
   static void Total_Coins(int coins);
+  /// Adds `coins` (may be negative) to the balance, saturating at the int limits instead of wrapping.
+  static void AddCoins(int coins);
+
+  /// The level to play next: "CurrentLevel" (default 1); a saved value below 1 reads as 1, with a
+  /// warning the first time it is met.
+  static int CurrentLevel();
+  /// Stores `level` under "CurrentLevel".
+  static void CurrentLevel(int level);
+  /// A level was won: stores the level after CurrentLevel(), saturating at the largest int.
+  static void AdvanceLevel();
 
   /// "Aiplayer_Transform_" followed by i: the saved placement of guard i (from 1).
   static std::string AiplayerTransformKey(int i);

@@ -2,13 +2,9 @@
 
 #include "engine/core/Time.h"
 #include "engine/ui/CanvasGroup.h"
+#include "game/flow/GameValues.h"
 
 namespace ss {
-namespace {
-
-constexpr float kFadeRate = 5.f;  // opacity per second
-
-}  // namespace
 
 void SetPanelAlpha(GameObject& panel, float a) {
   if (auto* group = panel.GetComponent<CanvasGroup>()) group->SetAlpha(a);
@@ -20,7 +16,7 @@ Sequence FadePanelIn(Ref<GameObject> panel) {
   float a = 0.f;
   while (panel && a < 1.f) {
     SetPanelAlpha(*panel, a);
-    a += kFadeRate * Time::deltaTime();
+    a += GameValues::kFadePerSecond * Time::deltaTime();
     co_await NextFrame{};
   }
   if (panel) SetPanelAlpha(*panel, 1.f);
@@ -30,7 +26,7 @@ Sequence FadePanelOut(Ref<GameObject> panel) {
   float a = 1.f;
   while (panel && a > 0.f) {
     SetPanelAlpha(*panel, a);
-    a -= kFadeRate * Time::deltaTime();
+    a -= GameValues::kFadePerSecond * Time::deltaTime();
     co_await NextFrame{};
   }
   if (!panel) co_return;

@@ -8,8 +8,10 @@
 #include "engine/physics/Physics.h"
 #include "engine/prefs/Prefs.h"
 #include "game/flow/GameController.h"
+#include "game/flow/Global_Variable.h"
 #include "game/guards/AiPlayer_Upgration.h"
 #include "game/guards/BulletFireController.h"
+#include "game/guards/PatrolSettings.h"
 #include "game/level/LevelGenerator.h"
 #include "game/player/PlayerController.h"
 #include "game/tutorial/AiPlayer_Tutorial.h"
@@ -17,8 +19,7 @@
 namespace ss {
 namespace {
 
-// Agent settings outside an alert; the turn after the player's death is a little quicker.
-constexpr float kPatrolSpeed = 1.5f, kPatrolAngular = 100.f, kPatrolAcceleration = 100.f;
+// The patrol turn after the player's death is a little quicker.
 constexpr float kAfterDeathAngular = 120.f;
 // Turning speed while facing the player, degrees/s.
 constexpr float kFacePlayerDegrees = 500.f;
@@ -32,7 +33,6 @@ constexpr float kSightHeight = 1.f;
 
 bool GameStarted() { return GameController::Instance && GameController::Instance->_gameStart; }
 bool GameOver() { return GameController::Instance && GameController::Instance->_gameOver; }
-int CurrentLevel() { return Prefs::GetInt("CurrentLevel", 1); }
 
 // Horizontal, unlimited, default layers, first collider only.
 std::optional<RaycastHit> SightRay(const Vec3& guard, const Vec3& player) {
@@ -58,7 +58,7 @@ void AiPlayerController::Awake() {
 void AiPlayerController::OnEnable() { _getNewPath = true; }
 
 void AiPlayerController::Start() {
-  if (CurrentLevel() <= GameController::totalTutorialLevel) {
+  if (Global_Variable::CurrentLevel() <= GameController::totalTutorialLevel) {
     SetEnabled(false);
     if (auto* tutorial = gameObject().GetComponent<AiPlayer_Tutorial>()) tutorial->SetEnabled(true);
     return;
@@ -159,7 +159,7 @@ void AiPlayerController::SetAiPlayer_Animation(const std::string& animation) {
 void AiPlayerController::OnTriggerEnter(Collider& other) {
   if (!other.CompareTag("Player") || _isDie || GameOver()) return;
   // Delivered also while this component is disabled, as it is on tutorial levels.
-  if (CurrentLevel() > GameController::totalTutorialLevel)
+  if (Global_Variable::CurrentLevel() > GameController::totalTutorialLevel)
     StartSequence("Check_For_Firing", Check_For_Firing());
 }
 
@@ -244,12 +244,12 @@ Sequence AiPlayerController::Follow_Player_Some_Time() {
 Sequence AiPlayerController::SetNoraml() {
   co_await WaitForSeconds{TimetoNormal};
   if (AiPlayer_NavMeshAgent) AiPlayer_NavMeshAgent->Resume();
-  ApplyAgentSettings(kPatrolSpeed, kPatrolAngular, kPatrolAcceleration);
+  ApplyAgentSettings(PatrolSettings::kSpeed, PatrolSettings::kAngularSpeed, PatrolSettings::kAcceleration);
   SetAiPlayer_Animation("walk");
 }
 
 void AiPlayerController::Normal_Movement_After_PlayerDie() {
-  ApplyAgentSettings(kPatrolSpeed, kAfterDeathAngular, kPatrolAcceleration);
+  ApplyAgentSettings(PatrolSettings::kSpeed, kAfterDeathAngular, PatrolSettings::kAcceleration);
   _playerDetected = false;
   _getNewPath = true;
   SetAiPlayer_Animation("walk");

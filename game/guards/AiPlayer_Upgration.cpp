@@ -3,7 +3,7 @@
 #include <array>
 
 #include "engine/core/Random.h"
-#include "engine/prefs/Prefs.h"
+#include "game/flow/Global_Variable.h"
 
 namespace ss {
 
@@ -41,7 +41,7 @@ const Band& BandOf(int level) {
 
 void AiPlayer_Upgration::Awake() {
   Instance = Ref<AiPlayer_Upgration>(this);
-  CurrentLevel = Prefs::GetInt("CurrentLevel", 1);
+  CurrentLevel = Global_Variable::CurrentLevel();
   Upgration_AiPlayer();
 }
 

@@ -61,6 +61,16 @@ std::string LayoutReader::FormatFloat(float value) {
 }
 
 std::optional<LayoutEntry> LayoutReader::ParseLine(std::string_view line, const std::string& where) {
+  auto entry = ReadLine(line);
+  if (!entry) {
+    const bool ground = Tokens(line).front() == "ground";
+    Log::Warn(where + ": the line \"" + std::string(line) + "\" needs a name and " + (ground ? "9" : "6") +
+              " decimal numbers separated by single spaces; it is skipped");
+  }
+  return entry;
+}
+
+std::optional<LayoutEntry> LayoutReader::ReadLine(std::string_view line) {
   const std::vector<std::string> t = Tokens(line);
   LayoutEntry e;
   e.name = t[0];
@@ -72,11 +82,7 @@ std::optional<LayoutEntry> LayoutReader::ParseLine(std::string_view line, const 
     ok = f.has_value();
     if (ok) v[i - 1] = *f;
   }
-  if (!ok) {
-    Log::Warn(where + ": the line \"" + std::string(line) + "\" needs a name and " +
-              std::to_string(needed - 1) + " decimal numbers separated by single spaces; it is skipped");
-    return std::nullopt;
-  }
+  if (!ok) return std::nullopt;
   e.position = {v[0], v[1], v[2]};
   e.euler = {v[3], v[4], v[5]};
   if (needed == 10) e.scale = Vec3(v[6], v[7], v[8]);

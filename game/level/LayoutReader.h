@@ -30,6 +30,8 @@ class LayoutReader {
   /// The entry of one object line; empty with a log line naming `where` when a number does not parse
   /// or tokens are missing. A line is read in full even when its name matches no template.
   static std::optional<LayoutEntry> ParseLine(std::string_view line, const std::string& where);
+  /// As ParseLine, without a log line.
+  static std::optional<LayoutEntry> ReadLine(std::string_view line);
   /// A decimal number as the saved state writes it; empty when `text` is not one.
   static std::optional<float> ParseFloat(std::string_view text);
   /// A whole number; empty when `text` is not one.

@@ -1,5 +1,7 @@
 #include "game/level/LevelGenerator.h"
 
+#include <cmath>
+
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Scene.h"
@@ -9,7 +11,9 @@
 #include "game/flow/GameController.h"
 #include "game/flow/Global_Variable.h"
 #include "game/level/GuardCountTable.h"
+#include "game/level/LayoutCheck.h"
 #include "game/level/LayoutReader.h"
+#include "game/level/LevelChain.h"
 #include "game/tutorial/AiPlayer_Tutorial.h"
 
 namespace ss {
@@ -18,7 +22,10 @@ Ref<LevelGenerator> LevelGenerator::Instance;
 
 namespace {
 
-constexpr int kShippedLevels = 30;
+// More guards than any level draws: the saved counts are damaged.
+constexpr int kMaxSavedGuards = 100;
+// A saved guard may stand this far above or below the guard template's height.
+constexpr float kMaxGuardLift = 10.f;
 
 std::string Describe(const Vec3& p) {
   return "(" + LayoutReader::FormatFloat(p.x) + ", " + LayoutReader::FormatFloat(p.y) + ", " +
@@ -36,16 +43,12 @@ void LevelGenerator::Start() {
   All_Objs.clear();
   for (const auto* group : {&Obstacles, &Box_G, &Box_Y, &Others})
     All_Objs.insert(All_Objs.end(), group->begin(), group->end());
-  curentLevel = Prefs::GetInt("CurrentLevel", 1);
-  if (curentLevel < 1) {
-    Log::Warn("the saved \"CurrentLevel\" " + std::to_string(curentLevel) + " is below 1; level 1 is built");
-    curentLevel = 1;
-  }
+  curentLevel = Global_Variable::CurrentLevel();
   StartSequence("Level_Instantiate", Level_Instantiate());
 }
 
 std::string LevelGenerator::LayoutFor(int n) {
-  if (n <= kShippedLevels) {
+  if (LevelChain::Shipped(n)) {
     const auto shipped = TextResources::Load(Global_Variable::LevelKey(n));
     if (!shipped)
       Log::Error("the layout resource \"Level_" + std::to_string(n) + "\" is missing; level " +
@@ -53,12 +56,19 @@ std::string LevelGenerator::LayoutFor(int n) {
     Prefs::SetString(Global_Variable::LevelKey(n), shipped.value_or(""));
     return LayoutReader::TrimEnd(shipped.value_or(""));
   }
-  std::string text = LayoutReader::TrimEnd(Prefs::GetString(Global_Variable::LevelKey(n - 11), ""));
-  if (text.empty()) {
-    // Levels are normally played in order, so level n - 11 was stored; if not, follow the chain to
-    // the shipped layout it ends at instead of building an empty arena.
-    const int source = 20 + (n - 20) % 11;
-    Log::Warn("no stored layout of level " + std::to_string(n - 11) + "; level " + std::to_string(n) +
+  const std::string key = Global_Variable::LevelKey(LevelChain::Source(n));
+  std::string text = LayoutReader::TrimEnd(Prefs::GetString(key, ""));
+  // Levels are normally played in order, so the source level was stored; if not, or if its entry is
+  // damaged, follow the chain to the shipped layout it ends at instead of building an unplayable arena.
+  std::optional<std::string> fault;
+  if (text.empty())
+    fault = "is missing";
+  else
+    fault =
+        LayoutCheck::Fault(text, [this](const std::string& name) { return FindTemplate(name) != nullptr; });
+  if (fault) {
+    const int source = LevelChain::ShippedSource(n);
+    Log::Warn("the stored layout \"" + key + "\" " + *fault + "; level " + std::to_string(n) +
               " uses the shipped layout of level " + std::to_string(source));
     text = LayoutReader::TrimEnd(TextResources::Load(Global_Variable::LevelKey(source)).value_or(""));
   }
@@ -137,7 +147,7 @@ void LevelGenerator::Total_AipLayers() {
   const float y = Aiplayer_Prefab ? Aiplayer_Prefab->position.y : 0.f;
   for (int i = 1; i <= first + second; ++i) {
     const float x = Random::Range(boundary_left, boundary_right);
-    const float z = Random::Range(boundary_down + 20.f, boundary_top);
+    const float z = Random::Range(boundary_down + LayoutCheck::kGuardFreeBand, boundary_top);
     const int yaw = Random::Range(0, 360);
     Prefs::SetString(Global_Variable::AiplayerTransformKey(i),
                      LayoutReader::FormatFloat(x) + " " + LayoutReader::FormatFloat(y) + " " +
@@ -147,11 +157,14 @@ void LevelGenerator::Total_AipLayers() {
 
 namespace {
 
+// Two counts that give at least one guard and no more than any level has.
 std::optional<std::pair<int, int>> ReadCounts() {
   const auto t = LayoutReader::Tokens(Prefs::GetString("Total_AiPlayer", ""));
   if (t.size() != 2) return std::nullopt;
   const auto a = LayoutReader::ParseInt(t[0]), b = LayoutReader::ParseInt(t[1]);
-  if (!a || !b) return std::nullopt;
+  if (!a || !b || *a < 0 || *b < 0) return std::nullopt;
+  const long long sum = static_cast<long long>(*a) + *b;
+  if (sum < 1 || sum > kMaxSavedGuards) return std::nullopt;
   return std::make_pair(*a, *b);
 }
 
@@ -169,19 +182,30 @@ std::optional<std::pair<Vec3, Vec3>> ReadPlacement(int i) {
 
 }  // namespace
 
-bool LevelGenerator::SavedGuardSetReadable() {
+bool LevelGenerator::InsideArena(const Vec3& p) const {
+  const float height = Aiplayer_Prefab ? Aiplayer_Prefab->position.y : 0.f;
+  return p.x >= boundary_left && p.x <= boundary_right && p.z >= boundary_down && p.z <= boundary_top &&
+         std::abs(p.y - height) <= kMaxGuardLift;
+}
+
+std::optional<std::string> LevelGenerator::SavedGuardSetFault() const {
   const auto counts = ReadCounts();
-  if (!counts) return false;
-  for (int i = 1; i <= counts->first + counts->second; ++i)
-    if (!ReadPlacement(i)) return false;
-  return true;
+  if (!counts) return "\"Total_AiPlayer\" \"" + Prefs::GetString("Total_AiPlayer", "") + "\"";
+  for (int i = 1; i <= counts->first + counts->second; ++i) {
+    const std::string key = Global_Variable::AiplayerTransformKey(i);
+    const auto placement = ReadPlacement(i);
+    if (!placement) return "\"" + key + "\" \"" + Prefs::GetString(key, "") + "\"";
+    if (!InsideArena(placement->first))
+      return "\"" + key + "\" \"" + Prefs::GetString(key, "") + "\", outside the arena,";
+  }
+  return std::nullopt;
 }
 
 void LevelGenerator::Instatiate_AiPlayer() {
   if (!Prefs::HasKey("Total_AiPlayer")) Total_AipLayers();
-  if (!SavedGuardSetReadable()) {
-    Log::Warn("the saved guard set of level " + std::to_string(curentLevel) + " (\"Total_AiPlayer\" \"" +
-              Prefs::GetString("Total_AiPlayer", "") + "\") cannot be read; a new one is drawn");
+  if (const auto fault = SavedGuardSetFault()) {
+    Log::Warn("the saved guard set of level " + std::to_string(curentLevel) + " (" + *fault +
+              ") cannot be read; a new one is drawn");
     Total_AipLayers();
   }
   AiPlayers.clear();

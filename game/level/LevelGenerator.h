@@ -55,7 +55,8 @@ class LevelGenerator : public Component {
   const Template* FindTemplate(const std::string& name) const;
   void PlaceObject(const Template& t, const LayoutEntry& entry);
   void ReadBoundaries();
-  bool SavedGuardSetReadable();
+  std::optional<std::string> SavedGuardSetFault() const;
+  bool InsideArena(const Vec3& position) const;
   void PlaceGuard(int i);
   void ActivatePlayer();
 };

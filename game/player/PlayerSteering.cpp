@@ -8,6 +8,7 @@
 #include "engine/render/Camera.h"
 #include "engine/ui/EventSystem.h"
 #include "game/flow/GameController.h"
+#include "game/flow/Global_Variable.h"
 #include "game/guards/AiPlayerController.h"
 #include "game/player/GuardTapTarget.h"
 #include "game/player/TargetAim.h"
@@ -24,7 +25,7 @@ bool ActiveIn(const Ref<GameObject>& o) { return o && o->activeInHierarchy(); }
 }  // namespace
 
 bool PlayerSteering::IsTutorialLevel() {
-  return Prefs::GetInt("CurrentLevel", 1) <= GameController::totalTutorialLevel;
+  return Global_Variable::CurrentLevel() <= GameController::totalTutorialLevel;
 }
 
 void PlayerSteering::LookUpBody() {

@@ -10,6 +10,7 @@
 #include "game/guards/AiPlayerController.h"
 #include "game/guards/BulletFireController.h"
 #include "game/guards/FieldOfView.h"
+#include "game/guards/PatrolSettings.h"
 #include "game/scenes/BulletTemplate.h"
 #include "game/scenes/Figure.h"
 #include "game/scenes/SceneKit.h"
@@ -18,8 +19,6 @@
 namespace ss {
 namespace {
 
-// Patrol settings before the first alert; the alert values come from the level's tuning.
-constexpr float kPatrolSpeed = 1.5f, kPatrolAngular = 100.f, kPatrolAcceleration = 100.f;
 // Below the 1-unit arrival test of a patrol point and the 0.3 of a pursuit target.
 constexpr float kStoppingDistance = 0.2f;
 constexpr float kBodyRadius = 0.4f, kBodyHeight = 1.8f;
@@ -86,9 +85,9 @@ std::shared_ptr<const Template> MakeGuardTemplate() {
     root.SetTag("Aiplayer");
     root.SetReported(true);
     NavMeshAgent& agent = root.AddComponent<NavMeshAgent>();
-    agent.SetSpeed(kPatrolSpeed);
-    agent.SetAngularSpeed(kPatrolAngular);
-    agent.SetAcceleration(kPatrolAcceleration);
+    agent.SetSpeed(PatrolSettings::kSpeed);
+    agent.SetAngularSpeed(PatrolSettings::kAngularSpeed);
+    agent.SetAcceleration(PatrolSettings::kAcceleration);
     agent.SetStoppingDistance(kStoppingDistance);
     agent.SetRadius(kBodyRadius);
     root.AddComponent<Collider>(

@@ -24,7 +24,7 @@ void BuildHomeScene(Scene& scene) {
   kit::AddText(title, "SHADOWSTEP", 130, kit::colors::kAccent, true);
   GameObject& level = kit::UiObject(canvas, "LevelText", {0.5f, 0.55f}, {0.5f, 0.55f}, {0, 0}, {800, 120});
   level.SetReported(true);
-  kit::AddText(level, "Level " + std::to_string(Prefs::GetInt("CurrentLevel", 1)), 80);
+  kit::AddText(level, "Level " + std::to_string(Global_Variable::CurrentLevel()), 80);
   GameObject& coins = kit::UiObject(canvas, "CoinText", {1, 1}, {1, 1}, {-180, -90}, {300, 100});
   kit::AddText(coins, std::to_string(Global_Variable::Total_Coins()), 64, kit::colors::kAccent, true);
   kit::MakeButton(canvas, "PlayButton", "PLAY", {0.5f, 0.35f}, {0, 0}, {520, 170}, kit::colors::kButton, [] {

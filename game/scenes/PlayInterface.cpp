@@ -1,7 +1,10 @@
+#include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/ui/BannerStrip.h"
 #include "engine/ui/CanvasGroup.h"
 #include "game/flow/GameController.h"
+#include "game/flow/GameValues.h"
+#include "game/flow/PanelChildren.h"
 #include "game/flow/PlayFraming.h"
 #include "game/level/LoadingProgress.h"
 #include "game/scenes/CoinBurst.h"
@@ -26,6 +29,17 @@ std::function<void()> Call(GameController& c, void (GameController::*method)()) 
   };
 }
 
+// The controller, the bot and the tests reach `child` by its index: a child added before it breaks them.
+GameObject& At(size_t index, GameObject& child) {
+  if (child.transform().GetSiblingIndex() != index) {
+    const GameObject* parent = child.parent();
+    Log::Error("\"" + child.name() + "\" must be child " + std::to_string(index) + " of \"" +
+               (parent ? parent->name() : std::string()) + "\" but is child " +
+               std::to_string(child.transform().GetSiblingIndex()) + "; keep the panel's children in order");
+  }
+  return child;
+}
+
 GameObject& Panel(GameObject& canvas, const std::string& name) {
   GameObject& panel = UiFill(canvas, name);
   panel.SetReported(true);
@@ -48,54 +62,64 @@ GameObject& BuildHud(GameObject& canvas, GameController& c) {
   GameObject& view = MakeButton(canvas, "CameraModeBtn", "", {1, 1}, {-110, -270}, {160, 120},
                                 {0.1f, 0.1f, 0.14f, 0.8f}, Call(c, &GameController::Conver_2D_3D_Mode));
   view.SetReported(true);
-  AddText(UiFill(view, "Show3D"), "2D", 50, colors::kText, true);  // seen in 3D: press for 2D
-  AddText(UiFill(view, "Show2D"), "3D", 50, colors::kText, true);  // seen in 2D: press for 3D
+  // Seen in 3D: press for 2D, and the other way round.
+  AddText(At(PanelChildren::kViewLook3D, UiFill(view, "Show3D")), "2D", 50, colors::kText, true);
+  AddText(At(PanelChildren::kViewLook2D, UiFill(view, "Show2D")), "3D", 50, colors::kText, true);
   c.CameraModeBtn = Ref<GameObject>(view);
   return coins.icon;
 }
 
 void BuildCompletePanel(GameObject& canvas, GameController& c, GameObject& coinIcon) {
   GameObject& p = Panel(canvas, "GameCompletePanel");
-  AddImage(UiFill(p, "Shade"), {0, 0, 0, 0.6f});  // 0
+  AddImage(UiFill(p, "Shade"), {0, 0, 0, 0.6f});
   AddText(UiObject(p, "Title", {0.5f, 0.62f}, {0.5f, 0.62f}, {0, 0}, {1000, 160}), "LEVEL CLEARED", 100,
-          colors::kAccent, true);                                                                    // 1
-  AddText(UiObject(p, "LevelText", {0.5f, 0.54f}, {0.5f, 0.54f}, {0, 0}, {800, 120}), "Level", 72);  // 2
-  AddText(UiObject(p, "Reward", {0.5f, 0.47f}, {0.5f, 0.47f}, {0, 0}, {800, 100}), "+20 coins", 60,
-          colors::kAccent);  // 3
-  MakeButton(p, "NextButton", "NEXT LEVEL", {0.5f, 0.34f}, {0, 0}, {600, 160}, colors::kButton,
-             Call(c, &GameController::NextLevel));  // 4
+          colors::kAccent, true);
+  AddText(At(PanelChildren::kCompleteLevelLabel,
+             UiObject(p, "LevelText", {0.5f, 0.54f}, {0.5f, 0.54f}, {0, 0}, {800, 120})),
+          "Level", 72);
+  AddText(UiObject(p, "Reward", {0.5f, 0.47f}, {0.5f, 0.47f}, {0, 0}, {800, 100}), GameValues::WinCoinsText(),
+          60, colors::kAccent);
+  At(PanelChildren::kCompleteNextButton,
+     MakeButton(p, "NextButton", "NEXT LEVEL", {0.5f, 0.34f}, {0, 0}, {600, 160}, colors::kButton,
+                Call(c, &GameController::NextLevel)));
   // Plays as the panel is shown: the counter turns to the new balance as the last coin lands.
-  MakeCoinBurst(p, "CoinBurst", {0.5f, 0.47f}, {0, 0}, coinIcon);  // 5
+  MakeCoinBurst(p, "CoinBurst", {0.5f, 0.47f}, {0, 0}, coinIcon);
   p.SetActive(false);
   c.GameCompletePanel = Ref<GameObject>(p);
 }
 
 void BuildFailPanel(GameObject& canvas, GameController& c) {
   GameObject& p = Panel(canvas, "GameFailPanel");
-  GameObject& countdown = UiObject(p, "Countdown", {0.5f, 0.6f}, {0.5f, 0.6f}, {0, 0}, {360, 360});  // 0
-  Image& ring = AddImage(UiFill(countdown, "Ring"), colors::kAccent, "ring");                        // 0.0
+  GameObject& countdown = At(PanelChildren::kFailCountdown,
+                             UiObject(p, "Countdown", {0.5f, 0.6f}, {0.5f, 0.6f}, {0, 0}, {360, 360}));
+  Image& ring =
+      AddImage(At(PanelChildren::kCountdownRing, UiFill(countdown, "Ring")), colors::kAccent, "ring");
   ring.SetFillMethod(FillMethod::Radial360);
-  AddText(UiFill(countdown, "Number"), "10", 140, colors::kText, true);  // 0.1
+  AddText(At(PanelChildren::kCountdownNumber, UiFill(countdown, "Number")),
+          std::to_string(GameValues::kContinueSeconds), 140, colors::kText, true);
   AddText(UiObject(p, "Title", {0.5f, 0.78f}, {0.5f, 0.78f}, {0, 0}, {1000, 140}), "CONTINUE?", 96,
-          colors::kText, true);  // 1
-  MakeButton(p, "ContinueButton", "CONTINUE", {0.5f, 0.4f}, {0, 0}, {600, 160}, colors::kButton,
-             Call(c, &GameController::Continue));  // 2
-  MakeButton(p, "NoThanksButton", "NO THANKS", {0.5f, 0.29f}, {0, 0}, {480, 120}, {0.3f, 0.3f, 0.35f, 1.f},
-             Call(c, &GameController::NoThanks));  // 3
+          colors::kText, true);
+  At(PanelChildren::kFailContinueButton,
+     MakeButton(p, "ContinueButton", "CONTINUE", {0.5f, 0.4f}, {0, 0}, {600, 160}, colors::kButton,
+                Call(c, &GameController::Continue)));
+  At(PanelChildren::kFailNoThanksButton,
+     MakeButton(p, "NoThanksButton", "NO THANKS", {0.5f, 0.29f}, {0, 0}, {480, 120}, {0.3f, 0.3f, 0.35f, 1.f},
+                Call(c, &GameController::NoThanks)));
   p.SetActive(false);
   c.GameFailPanel = Ref<GameObject>(p);
 }
 
 void BuildRatePanel(GameObject& canvas, GameController& c) {
   GameObject& p = Panel(canvas, "RatePanel");
-  AddImage(UiFill(p, "Shade"), {0, 0, 0, 0.6f});  // 0
+  AddImage(UiFill(p, "Shade"), {0, 0, 0, 0.6f});
   AddText(UiObject(p, "Title", {0.5f, 0.62f}, {0.5f, 0.62f}, {0, 0}, {1000, 140}), "ENJOYING IT?", 90,
-          colors::kAccent, true);  // 1
+          colors::kAccent, true);
   AddText(UiObject(p, "Text", {0.5f, 0.54f}, {0.5f, 0.54f}, {0, 0}, {900, 120}), "Rate the game in the store",
-          54);                                                                                       // 2
-  MakeButton(p, "RateButton", "RATE", {0.5f, 0.42f}, {0, 0}, {520, 150}, colors::kButton, nullptr);  // 3
-  MakeButton(p, "LaterButton", "LATER", {0.5f, 0.31f}, {0, 0}, {420, 120}, {0.3f, 0.3f, 0.35f, 1.f},
-             nullptr);  // 4
+          54);
+  At(PanelChildren::kRateButton,
+     MakeButton(p, "RateButton", "RATE", {0.5f, 0.42f}, {0, 0}, {520, 150}, colors::kButton, nullptr));
+  At(PanelChildren::kRateLaterButton, MakeButton(p, "LaterButton", "LATER", {0.5f, 0.31f}, {0, 0}, {420, 120},
+                                                 {0.3f, 0.3f, 0.35f, 1.f}, nullptr));
   p.SetActive(false);
   c.RatePanel = Ref<GameObject>(p);
 }

@@ -2,6 +2,7 @@
 
 #include <httplib.h>
 
+#include <climits>
 #include <thread>
 
 #include <arpa/inet.h>
@@ -20,6 +21,8 @@
 #include "engine/ui/Text.h"
 #include "game/flow/GameController.h"
 #include "game/flow/Global_Variable.h"
+#include "game/flow/PanelChildren.h"
+#include "game/guards/AiPlayer_Upgration.h"
 #include "game/level/LevelGenerator.h"
 #include "tests/support/PlayHarness.h"
 
@@ -27,6 +30,8 @@ namespace ss::test {
 namespace {
 
 constexpr int kFps = 50;
+const std::initializer_list<size_t> kCountdownNumber = {PanelChildren::kFailCountdown,
+                                                        PanelChildren::kCountdownNumber};
 
 class GameFlow : public ::testing::Test {
  protected:
@@ -53,7 +58,7 @@ TEST_F(GameFlow, WinningLevelSevenSavesTheNextLevelAndCoinsAndShowsTheCompletedL
   EXPECT_EQ(Prefs::GetInt("CurrentLevel"), 8);
   EXPECT_EQ(Global_Variable::Total_Coins(), 55);
   EXPECT_FALSE(Prefs::HasKey("Total_AiPlayer"));
-  EXPECT_EQ(ChildText(*gc_->GameCompletePanel, {2}), "Level 7");
+  EXPECT_EQ(ChildText(*gc_->GameCompletePanel, {PanelChildren::kCompleteLevelLabel}), "Level 7");
   h_.Step(static_cast<int>(1.5 * kFps) + 2);
   EXPECT_TRUE(gc_->GameCompletePanel->activeSelf());
   EXPECT_FALSE(gc_->RatePanel->activeSelf());
@@ -134,7 +139,7 @@ TEST_F(GameFlow, TheProbeDecidesRateDoneAndTheStorePageOpensEitherWay) {
     gc_->Level_Completed();
     h_.Step(static_cast<int>(1.5 * kFps) + 2);
     ASSERT_TRUE(gc_->RatePanel->activeSelf());
-    gc_->RatePanel->child(3).GetComponent<Button>()->Click();
+    gc_->RatePanel->child(PanelChildren::kRateButton).GetComponent<Button>()->Click();
     ASSERT_TRUE(h_.StepUntil([&] { return !opened.empty(); }, 20 * kFps))
         << (answers ? "answering" : "refusing");
     EXPECT_EQ(Prefs::GetInt("RateDone", 0), answers ? 1 : 0);
@@ -154,7 +159,7 @@ TEST_F(GameFlow, WithoutAnyPressTheFailFlowGoesHomeAboutTwelvePointSevenSecondsA
     h_.Step();
     ++frames;
     if (GameController::Instance && GameController::Instance->GameFailPanel->activeSelf())
-      sawTen = sawTen || ChildText(*GameController::Instance->GameFailPanel, {0, 1}) == "10";
+      sawTen = sawTen || ChildText(*GameController::Instance->GameFailPanel, kCountdownNumber) == "10";
   }
   EXPECT_EQ(SceneManager::Active().name(), "HomeScene");
   EXPECT_TRUE(sawTen);
@@ -170,10 +175,10 @@ TEST_F(GameFlow, ContinueAtThreeSecondsLeftRestoresPlayerAndLivingGuardsAndEndsT
   h_.Step(static_cast<int>(2.5 * kFps) + 7 * kFps);  // 2 s, the 0.5 s pause, then 7 of the 10 seconds
   GameObject& fail = *gc_->GameFailPanel;
   ASSERT_TRUE(fail.activeSelf());
-  EXPECT_EQ(ChildText(fail, {0, 1}), "3");
+  EXPECT_EQ(ChildText(fail, kCountdownNumber), "3");
   for (const auto& g : LevelGenerator::Instance->AiPlayers)
     EXPECT_FALSE(g->activeSelf()) << "guards wait hidden";
-  fail.child(2).GetComponent<Button>()->Click();
+  fail.child(PanelChildren::kFailContinueButton).GetComponent<Button>()->Click();
   EXPECT_FALSE(fail.activeSelf());
   EXPECT_FALSE(gc_->_gameOver);
   EXPECT_TRUE(player->activeSelf());
@@ -182,7 +187,8 @@ TEST_F(GameFlow, ContinueAtThreeSecondsLeftRestoresPlayerAndLivingGuardsAndEndsT
   EXPECT_EQ(SceneManager::Active().name(), "PlayScene") << "the countdown ended without going home";
   gc_->Level_Failed();
   h_.Step(static_cast<int>(2.5 * kFps) + 1);
-  EXPECT_EQ(ChildText(*gc_->GameFailPanel, {0, 1}), "10") << "a second loss counts down from 10 again";
+  EXPECT_EQ(ChildText(*gc_->GameFailPanel, kCountdownNumber), "10")
+      << "a second loss counts down from 10 again";
 }
 
 TEST_F(GameFlow, ViewModeFollowsTheSavedKeyAndTheButton) {
@@ -200,14 +206,14 @@ TEST_F(GameFlow, ViewModeFollowsTheSavedKeyAndTheButton) {
     Start(3);
     GameObject& rig = *gc_->MainCamera;
     GameObject& button = *gc_->CameraModeBtn;
-    EXPECT_EQ(rig.child(0).activeSelf(), !c.startIn3D);
-    EXPECT_EQ(rig.child(1).activeSelf(), c.startIn3D);
-    EXPECT_EQ(button.child(0).activeSelf(), c.startIn3D);
+    EXPECT_EQ(rig.child(PanelChildren::kCamera2D).activeSelf(), !c.startIn3D);
+    EXPECT_EQ(rig.child(PanelChildren::kCamera3D).activeSelf(), c.startIn3D);
+    EXPECT_EQ(button.child(PanelChildren::kViewLook3D).activeSelf(), c.startIn3D);
     gc_->Conver_2D_3D_Mode();
     EXPECT_EQ(Prefs::GetString("3D"), c.afterPress);
     const bool now3D = std::string(c.afterPress) == "true";
-    EXPECT_EQ(rig.child(1).activeSelf(), now3D);
-    EXPECT_EQ(button.child(1).activeSelf(), !now3D);
+    EXPECT_EQ(rig.child(PanelChildren::kCamera3D).activeSelf(), now3D);
+    EXPECT_EQ(button.child(PanelChildren::kViewLook2D).activeSelf(), !now3D);
   }
 }
 
@@ -235,6 +241,59 @@ TEST_F(GameFlow, NextLevelBuildsTheLevelNowSavedUnderTheCover) {
       [] { return LevelGenerator::Instance && LevelGenerator::Instance->curentLevel == 8; }, 30));
   ASSERT_TRUE(h_.WaitForPlay());
   EXPECT_EQ(Prefs::GetString("Total_AiPlayer"), "3 0");
+}
+
+TEST_F(GameFlow, ASavedLevelBelowOneIsLevelOneInTheBuildInEveryLabelAndAfterAWin) {
+  for (int saved : {0, -4, INT_MIN}) {
+    Prefs::SetInt("CurrentLevel", saved);
+    h_.Load("HomeScene");
+    h_.Step(2);
+    EXPECT_EQ(h_.Find("LevelText")->GetComponent<Text>()->text(), "Level 1") << saved;
+    Start(saved);
+    EXPECT_EQ(gc_->Level_No_Txt->text(), "Level 1") << saved;
+    EXPECT_EQ(LevelGenerator::Instance->curentLevel, 1) << saved;
+    EXPECT_EQ(AiPlayer_Upgration::Instance->currentLevel(), 1) << saved;
+    EXPECT_EQ(LevelGenerator::Instance->AiPlayers.size(), 2u) << "the tutorial's two guards";
+    gc_->Level_Completed();
+    EXPECT_EQ(ChildText(*gc_->GameCompletePanel, {PanelChildren::kCompleteLevelLabel}), "Level 1") << saved;
+    EXPECT_EQ(Prefs::GetInt("CurrentLevel"), 2) << saved;
+  }
+}
+
+TEST_F(GameFlow, AWinSaturatesTheLevelAndTheBalanceAtTheLargestInt) {
+  struct Case {
+    int level;
+    int coins;
+    int levelAfter;
+    int coinsAfter;
+  };
+  for (const Case c : {Case{INT_MAX, INT_MAX - 5, INT_MAX, INT_MAX},
+                       Case{INT_MAX - 1, INT_MAX, INT_MAX, INT_MAX}, Case{41, INT_MAX - 20, 42, INT_MAX}}) {
+    Start(7);
+    Prefs::SetInt("CurrentLevel", c.level);
+    Global_Variable::Total_Coins(c.coins);
+    gc_->Level_Completed();
+    EXPECT_EQ(Prefs::GetInt("CurrentLevel"), c.levelAfter) << c.level;
+    EXPECT_EQ(Global_Variable::Total_Coins(), c.coinsAfter) << c.coins;
+  }
+}
+
+TEST_F(GameFlow, RatePanelButtonsOutlivingTheControllerDoNothing) {
+  Prefs::SetInt("RateDone", 0);
+  Start(4);
+  gc_->Level_Completed();
+  h_.Step(static_cast<int>(1.5 * kFps) + 2);
+  GameObject& rate = *gc_->RatePanel;
+  ASSERT_TRUE(rate.activeSelf());
+  h_.Step(20);
+  gc_->gameObject().scene().Destroy(gc_->gameObject());
+  h_.Step();
+  ASSERT_FALSE(GameController::Instance);
+  rate.child(PanelChildren::kRateLaterButton).GetComponent<Button>()->Click();
+  rate.child(PanelChildren::kRateButton).GetComponent<Button>()->Click();
+  h_.Step(20);
+  EXPECT_TRUE(rate.activeSelf()) << "no controller left to fade it out";
+  EXPECT_FLOAT_EQ(rate.GetComponent<CanvasGroup>()->alpha(), 1.f);
 }
 
 }  // namespace

@@ -89,12 +89,74 @@ TEST(LevelBuild, ALevelAboveThirtyWithoutItsStoredSourceFollowsTheChainToAShippe
   h.StartLevel(20 + 11 * 3 + 4);  // level 57: its chain ends at level 24
   ASSERT_TRUE(h.WaitForPlay());
   const auto built = LevelObjects(h);
-  EXPECT_TRUE(Log::Contains("uses the shipped layout of level 24"));
+  EXPECT_TRUE(Log::Contains(
+      "the stored layout \"Level_46\" is missing; level 57 uses the shipped layout of level 24"));
   EXPECT_FALSE(Prefs::GetString("Level_57").empty());
   h.StartLevel(24);
   ASSERT_TRUE(h.WaitForPlay());
   EXPECT_EQ(LevelObjects(h), built);
   EXPECT_GT(LevelGenerator::Instance->boundary_top, 0.f);
+}
+
+TEST(LevelBuild, AnUnusableStoredLayoutAboveThirtyIsReplacedByTheShippedChainLayout) {
+  const std::string walls =
+      "boundary_left -8 0 10 0 0 0\nboundary_right 8 0 10 0 0 0\n"
+      "boundary_down 0 0 -3 0 0 0\nboundary_top 0 0 30 0 0 0\n";
+  struct Case {
+    const char* what;
+    std::string layout;
+    const char* fault;
+  };
+  const Case cases[] = {
+      {"nothing placed", "header\nFountain 1 0 1 0 0 0\nBox_G 1 zero 1 0 0 0", "places no object"},
+      {"no floor", "header\n" + walls + "Box_Y 3 0 20 0 0 0", "has no walkable floor"},
+      {"a flat floor", "header\n" + walls + "ground 0 0 13 0 0 0 0 1 0", "has no walkable floor"},
+      {"far boundaries",
+       "header\nground 0 0 13 0 0 0 17 1 34\nboundary_left -1e6 0 10 0 0 0\n"
+       "boundary_right 1e6 0 10 0 0 0\nboundary_down 0 0 -3 0 0 0\nboundary_top 0 0 30 0 0 0",
+       "beyond the largest arena"},
+      {"no top",
+       "header\nground 0 0 13 0 0 0 17 1 34\nboundary_left -8 0 10 0 0 0\n"
+       "boundary_right 8 0 10 0 0 0\nboundary_down 0 0 -3 0 0 0",
+       "has no marker \"boundary_top\""},
+      {"inside out",
+       "header\nground 0 0 13 0 0 0 17 1 34\nboundary_left 8 0 10 0 0 0\n"
+       "boundary_right -8 0 10 0 0 0\nboundary_down 0 0 -3 0 0 0\nboundary_top 0 0 30 0 0 0",
+       "enclose no arena"},
+  };
+  std::vector<Placed> shipped;
+  std::string shippedText;
+  {
+    PlayHarness h;
+    h.StartLevel(20);
+    ASSERT_TRUE(h.WaitForPlay());
+    shipped = LevelObjects(h);
+    shippedText = LayoutReader::TrimEnd(Prefs::GetString("Level_20"));
+  }
+  for (const Case& c : cases) {
+    PlayHarness h;
+    Prefs::SetString("Level_20", c.layout);
+    h.StartLevel(31);
+    ASSERT_TRUE(h.WaitForPlay()) << c.what;
+    EXPECT_EQ(LevelObjects(h), shipped) << c.what;
+    EXPECT_TRUE(Log::Contains("the stored layout \"Level_20\" ")) << c.what;
+    EXPECT_TRUE(Log::Contains(c.fault)) << c.what;
+    EXPECT_TRUE(Log::Contains("level 31 uses the shipped layout of level 20")) << c.what;
+    EXPECT_TRUE(Prefs::GetString("Level_31") == shippedText) << c.what << ": the junk is not carried forward";
+  }
+}
+
+TEST(LevelBuild, ASmallButPlayableStoredLayoutAboveThirtyIsBuiltAsItStands) {
+  PlayHarness h;
+  const std::string layout =
+      "header\nground 0 0 13 0 0 0 17 1 34\nboundary_left -8 0 10 0 0 0\nboundary_right 8 0 10 0 0 0\n"
+      "boundary_down 0 0 -3 0 0 0\nboundary_top 0 0 30 0 0 0\nBox_Y 3 0 20 0 0 0";
+  Prefs::SetString("Level_30", layout);
+  h.StartLevel(41);
+  ASSERT_TRUE(h.WaitForPlay());
+  EXPECT_EQ(LevelObjects(h).size(), 6u);
+  EXPECT_EQ(Prefs::GetString("Level_41"), layout);
+  EXPECT_FALSE(Log::Contains("uses the shipped layout"));
 }
 
 TEST(LevelBuild, BigLevelsHaveTheirGuardCounts) {
@@ -113,9 +175,21 @@ TEST(LevelBuild, BigLevelsHaveTheirGuardCounts) {
   }
 }
 
-TEST(LevelBuild, AnUnreadableSavedGuardSetIsDrawnAnew) {
+TEST(LevelBuild, AnUnreadableOrImpossibleSavedGuardSetIsDrawnAnew) {
   const std::vector<std::pair<std::string, std::string>> broken = {
-      {"Total_AiPlayer", "three"}, {"Total_AiPlayer", "3"}, {"Aiplayer_Transform_2", "1 2 3"}};
+      {"Total_AiPlayer", "three"},
+      {"Total_AiPlayer", "3"},
+      {"Total_AiPlayer", "0 0"},
+      {"Total_AiPlayer", "-1 4"},
+      {"Total_AiPlayer", "4 -1"},
+      {"Total_AiPlayer", "2147483647 1"},
+      {"Total_AiPlayer", "1000000 0"},
+      {"Aiplayer_Transform_2", "1 2 3"},
+      {"Aiplayer_Transform_2", "nan 0 20 0 90 0"},
+      {"Aiplayer_Transform_2", "1e7 0 1e7 0 0 0"},
+      {"Aiplayer_Transform_2", "-1e38 0 -1e38 0 0 0"},
+      {"Aiplayer_Transform_2", "0 1e7 20 0 0 0"},
+      {"Aiplayer_Transform_3", "0 0 -40 0 90 0"}};  // just beyond the bottom of the arena
   for (const auto& [key, value] : broken) {
     PlayHarness h;
     Prefs::SetString("Total_AiPlayer", "3 0");
@@ -123,10 +197,35 @@ TEST(LevelBuild, AnUnreadableSavedGuardSetIsDrawnAnew) {
     Prefs::SetString(key, value);
     h.StartLevel(7);
     ASSERT_TRUE(h.WaitForPlay()) << key << "=" << value;
-    EXPECT_EQ(LevelGenerator::Instance->AiPlayers.size(), 3u);
-    EXPECT_EQ(Prefs::GetString("Total_AiPlayer"), "3 0");
+    EXPECT_EQ(LevelGenerator::Instance->AiPlayers.size(), 3u) << key << "=" << value;
+    EXPECT_EQ(Prefs::GetString("Total_AiPlayer"), "3 0") << key << "=" << value;
+    EXPECT_NE(Prefs::GetString(key), value) << "redrawn";
     EXPECT_TRUE(Log::Contains("cannot be read; a new one is drawn")) << key << "=" << value;
+    const LevelGenerator& g = *LevelGenerator::Instance;
+    for (const auto& guard : g.AiPlayers) {
+      const Vec3 p = guard->transform().position();
+      EXPECT_TRUE(p.x >= g.boundary_left && p.x <= g.boundary_right && p.z >= g.boundary_down &&
+                  p.z <= g.boundary_top)
+          << key << "=" << value << ": " << guard->name() << " stands outside the arena";
+    }
   }
+}
+
+TEST(LevelBuild, ASavedGuardSetInsideTheArenaIsReplayedAsItStands) {
+  PlayHarness h;
+  h.StartLevel(7);
+  ASSERT_TRUE(h.WaitForPlay());
+  const LevelGenerator& g = *LevelGenerator::Instance;
+  // The arena's corners are inside: a placement on the boundary is kept.
+  const std::string corner = LayoutReader::FormatFloat(g.boundary_right) + " 0 " +
+                             LayoutReader::FormatFloat(g.boundary_top) + " 0 180 0";
+  Prefs::SetString("Total_AiPlayer", "2 1");
+  Prefs::SetString("Aiplayer_Transform_3", corner);
+  h.engine().LoadScene("PlayScene");
+  ASSERT_TRUE(h.WaitForPlay());
+  EXPECT_EQ(Prefs::GetString("Total_AiPlayer"), "2 1");
+  EXPECT_EQ(Prefs::GetString("Aiplayer_Transform_3"), corner);
+  EXPECT_FALSE(Log::Contains("cannot be read"));
 }
 
 TEST(LayoutLines, TrailingSpaceAndCarriageReturnAreIgnoredAndBadNumbersSkipTheLine) {
@@ -178,7 +277,7 @@ TEST(LevelBuild, ASavedLevelBelowOneBuildsLevelOne) {
   EXPECT_EQ(LevelGenerator::Instance->AiPlayers.size(), 2u);
   EXPECT_GT(LevelGenerator::Instance->boundary_top, 20.f)
       << "the shipped layout of level 1, not an empty arena";
-  EXPECT_TRUE(Log::Contains("is below 1; level 1 is built"));
+  EXPECT_TRUE(Log::Contains("is below 1; level 1 is played"));
 }
 
 TEST(LevelBuild, TutorialLevelsPlaceGuardsOnTheirRoutesButStillSaveASet) {

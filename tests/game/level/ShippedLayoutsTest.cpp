@@ -2,6 +2,7 @@
 
 #include "engine/nav/NavSystem.h"
 #include "engine/platform/TextResources.h"
+#include "game/level/LayoutCheck.h"
 #include "game/level/LayoutReader.h"
 #include "game/level/LevelGenerator.h"
 #include "tests/support/PlayHarness.h"
@@ -27,6 +28,10 @@ TEST_P(ShippedLayout, NamesResolveMarkersExistAndTheGuardBandIsReachableFromTheS
                                    [&](const auto& t) { return t->name == entry->name; });
     EXPECT_TRUE(known) << "unknown template in: " << line;
   }
+  const auto fault = LayoutCheck::Fault(*text, [&](const std::string& name) {
+    return std::any_of(g.All_Objs.begin(), g.All_Objs.end(), [&](const auto& t) { return t->name == name; });
+  });
+  EXPECT_FALSE(fault) << "levels above 30 would refuse it: it " << fault.value_or("");
   for (const char* marker :
        {"Level/boundary_left", "Level/boundary_right", "Level/boundary_down", "Level/boundary_top"})
     EXPECT_NE(h.Find(marker), nullptr) << marker;
