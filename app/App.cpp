@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <iostream>
 
 #include "app/Autoplay.h"
@@ -11,6 +12,7 @@
 #include "engine/prefs/Prefs.h"
 #include "engine/runtime/Engine.h"
 #include "engine/runtime/Report.h"
+#include "game/flow/Global_Variable.h"
 #include "game/scenes/GameScenes.h"
 
 namespace ss {
@@ -23,13 +25,24 @@ constexpr int kAutoplayLastLevel = 30;
 constexpr int kAutoplayFrameLimit = 3600 * 50;
 
 void StoreCommandLinePrefs(const CommandLine& cl) {
-  if (cl.level) Prefs::SetInt("CurrentLevel", *cl.level);
+  if (cl.level) Global_Variable::CurrentLevel(*cl.level);
   for (const auto& [key, value] : cl.prefs) {
     if (const int* n = std::get_if<int>(&value))
       Prefs::SetInt(key, *n);
     else
       Prefs::SetString(key, std::get<std::string>(value));
   }
+}
+
+// A window needs a display; without one the game would run unseen until killed. An explicit video
+// driver is the user's choice and is left to it.
+bool NoDisplayForWindow(const CommandLine& cl) {
+  auto unset = [](const char* name) {
+    const char* value = std::getenv(name);
+    return !value || !*value;
+  };
+  return cl.engine.mode == RunMode::Windowed && unset("DISPLAY") && unset("WAYLAND_DISPLAY") &&
+         unset("SDL_VIDEODRIVER");
 }
 
 std::string StartScene(const CommandLine& cl) {
@@ -47,6 +60,13 @@ void RunAutoplay(Engine& engine, const CommandLine& cl) {
 }  // namespace
 
 int RunApp(const CommandLine& cl) {
+  if (NoDisplayForWindow(cl)) {
+    std::fprintf(
+        stderr,
+        "shadowstep: no display (DISPLAY and WAYLAND_DISPLAY are unset); run headless with "
+        "--headless (--autoplay to let the bot play) or render without a display with --offscreen\n");
+    return 2;
+  }
   RegisterGameScenes();
   EngineOptions options = cl.engine;
   if (options.assetsDir.empty()) options.assetsDir = SHADOWSTEP_ASSETS_DIR;

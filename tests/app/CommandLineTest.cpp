@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -81,6 +82,23 @@ class Executable : public ::testing::Test {
 };
 
 TEST_F(Executable, BadOptionExitsWithCodeTwo) { EXPECT_EQ(RunGame("--no-such-option"), 2); }
+
+TEST_F(Executable, WithoutADisplayAWindowedRunSaysHowToRunAndExitsWithCodeTwo) {
+  const std::string err = (dir_ / "stderr.txt").string();
+  for (const std::string& args : {std::string(), "--data-dir " + (dir_ / "data").string() + " --level 3"}) {
+    const std::string cmd = "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER timeout 60 " +
+                            std::string(SHADOWSTEP_BINARY) + " " + args + " > /dev/null 2> " + err;
+    const int status = std::system(cmd.c_str());
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 2) << "'" << args << "' (124: it ran on unseen)";
+    std::ifstream in(err);
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 1) << text;
+    EXPECT_NE(text.find("no display"), std::string::npos) << text;
+    EXPECT_NE(text.find("--headless"), std::string::npos) << text;
+    EXPECT_NE(text.find("--offscreen"), std::string::npos) << text;
+  }
+}
 
 TEST_F(Executable, ReportCarriesSceneFramesPrefsAndObjects) {
   ASSERT_EQ(
