@@ -76,11 +76,17 @@ struct NoiseBurst {
   bool highPass = false;  // removes the body and keeps the hiss (hats, sparkle)
 };
 
+size_t SampleCount(double seconds) { return static_cast<size_t>(std::lround(seconds * kRate)); }
+
+/// A clip of `seconds` whose samples `render` makes when something first plays it.
+std::shared_ptr<const AudioClip> Deferred(std::string name, double seconds, AudioClip::Renderer render) {
+  return std::make_shared<const AudioClip>(std::move(name), SampleCount(seconds), std::move(render));
+}
+
 /// A mono mix buffer; a circular track wraps sound past its end to its start, for seamless loops.
 class Track {
  public:
-  Track(double seconds, bool circular)
-      : samples_(static_cast<size_t>(std::lround(seconds * kRate)), 0.f), circular_(circular) {}
+  Track(double seconds, bool circular) : samples_(SampleCount(seconds), 0.f), circular_(circular) {}
 
   double Seconds() const { return static_cast<double>(samples_.size()) / kRate; }
 
@@ -123,14 +129,14 @@ class Track {
     }
   }
 
-  /// Scales the mix to `peak`, fades the edges of a one-shot to exact silence and wraps it as a clip.
-  std::shared_ptr<const AudioClip> Finish(std::string name, float peak) {
+  /// Scales the mix to `peak` and fades the edges of a one-shot to exact silence.
+  std::vector<float> Finish(float peak) {
     float loudest = 0.f;
     for (float s : samples_) loudest = std::max(loudest, std::abs(s));
     const float gain = loudest > 0.f ? peak / loudest : 0.f;
     for (float& s : samples_) s *= gain;
     if (!circular_) FadeEdges();
-    return std::make_shared<const AudioClip>(std::move(name), std::move(samples_));
+    return std::move(samples_);
   }
 
  private:
@@ -268,154 +274,176 @@ void AddMusicPercussion(Track& track, double eighth, Noise& noise) {
 }  // namespace
 
 std::shared_ptr<const AudioClip> ClipSynth::Click() {
-  Track track(0.04, false);
-  Noise noise;
-  track.Add(Voice{
-      .length = 0.035, .freq = 2400.0, .freqEnd = 1400.0, .amp = 1.0, .attack = 0.0008, .decay = 0.006});
-  track.Add(NoiseBurst{.length = 0.01, .amp = 0.35, .attack = 0.0004, .decay = 0.002, .lowPass = 0.5}, noise);
-  return track.Finish("Click", 0.45f);
+  return Deferred("Click", 0.04, [] {
+    Track track(0.04, false);
+    Noise noise;
+    track.Add(Voice{
+        .length = 0.035, .freq = 2400.0, .freqEnd = 1400.0, .amp = 1.0, .attack = 0.0008, .decay = 0.006});
+    track.Add(NoiseBurst{.length = 0.01, .amp = 0.35, .attack = 0.0004, .decay = 0.002, .lowPass = 0.5},
+              noise);
+    return track.Finish(0.45f);
+  });
 }
 
 std::shared_ptr<const AudioClip> ClipSynth::Gunshot() {
-  Track track(0.18, false);
-  Noise noise;
-  track.Add(NoiseBurst{.length = 0.18, .amp = 1.0, .attack = 0.0005, .decay = 0.018, .lowPass = 0.8}, noise);
-  track.Add(NoiseBurst{.length = 0.18, .amp = 0.6, .attack = 0.001, .decay = 0.05, .lowPass = 0.15}, noise);
-  track.Add(Thump(0.0, 0.18, 150.0, 40.0, 0.9, 0.045));
-  return track.Finish("Gunshot", 0.9f);
+  return Deferred("Gunshot", 0.18, [] {
+    Track track(0.18, false);
+    Noise noise;
+    track.Add(NoiseBurst{.length = 0.18, .amp = 1.0, .attack = 0.0005, .decay = 0.018, .lowPass = 0.8},
+              noise);
+    track.Add(NoiseBurst{.length = 0.18, .amp = 0.6, .attack = 0.001, .decay = 0.05, .lowPass = 0.15}, noise);
+    track.Add(Thump(0.0, 0.18, 150.0, 40.0, 0.9, 0.045));
+    return track.Finish(0.9f);
+  });
 }
 
 std::shared_ptr<const AudioClip> ClipSynth::CoinChime() {
-  Track track(0.25, false);
-  AddChime(track, 0.0, 83, 1.0);  // B5 then E6
-  return track.Finish("CoinChime", 0.6f);
+  return Deferred("CoinChime", 0.25, [] {
+    Track track(0.25, false);
+    AddChime(track, 0.0, 83, 1.0);  // B5 then E6
+    return track.Finish(0.6f);
+  });
 }
 
 std::shared_ptr<const AudioClip> ClipSynth::Coins() {
-  Track track(0.7, false);
-  Noise noise;
-  constexpr double kStarts[] = {0.0, 0.08, 0.15, 0.24, 0.33, 0.42};
-  constexpr int kSteps[] = {0, 3, 7, 5, 10, 12};  // semitones above B5
-  for (size_t i = 0; i < std::size(kStarts); ++i) {
-    AddChime(track, kStarts[i], 83 + kSteps[i], 0.8 + 0.2 * noise.Next());
-    track.Add(NoiseBurst{.start = kStarts[i] + 0.07,
-                         .length = 0.06,
-                         .amp = 0.06,
-                         .attack = 0.001,
-                         .decay = 0.015,
-                         .highPass = true},
-              noise);
-  }
-  return track.Finish("Coins", 0.6f);
+  return Deferred("Coins", 0.7, [] {
+    Track track(0.7, false);
+    Noise noise;
+    constexpr double kStarts[] = {0.0, 0.08, 0.15, 0.24, 0.33, 0.42};
+    constexpr int kSteps[] = {0, 3, 7, 5, 10, 12};  // semitones above B5
+    for (size_t i = 0; i < std::size(kStarts); ++i) {
+      AddChime(track, kStarts[i], 83 + kSteps[i], 0.8 + 0.2 * noise.Next());
+      track.Add(NoiseBurst{.start = kStarts[i] + 0.07,
+                           .length = 0.06,
+                           .amp = 0.06,
+                           .attack = 0.001,
+                           .decay = 0.015,
+                           .highPass = true},
+                noise);
+    }
+    return track.Finish(0.6f);
+  });
 }
 
 std::shared_ptr<const AudioClip> ClipSynth::GuardDeath() {
-  Track track(0.5, false);
-  Noise noise;
-  track.Add(Voice{.length = 0.32,
-                  .freq = 200.0,
-                  .freqEnd = 85.0,
-                  .amp = 0.8,
-                  .attack = 0.015,
-                  .decay = 0.18,
-                  .overtone2 = 0.6,
-                  .overtone3 = 0.35,
-                  .vibratoHz = 7.0,
-                  .vibratoDepth = 0.02});
-  track.Add(NoiseBurst{.length = 0.25, .amp = 0.15, .attack = 0.01, .decay = 0.08, .lowPass = 0.2}, noise);
-  track.Add(Thump(0.3, 0.2, 110.0, 45.0, 0.9, 0.05));
-  track.Add(
-      NoiseBurst{.start = 0.3, .length = 0.12, .amp = 0.4, .attack = 0.001, .decay = 0.025, .lowPass = 0.08},
-      noise);
-  return track.Finish("GuardDeath", 0.8f);
+  return Deferred("GuardDeath", 0.5, [] {
+    Track track(0.5, false);
+    Noise noise;
+    track.Add(Voice{.length = 0.32,
+                    .freq = 200.0,
+                    .freqEnd = 85.0,
+                    .amp = 0.8,
+                    .attack = 0.015,
+                    .decay = 0.18,
+                    .overtone2 = 0.6,
+                    .overtone3 = 0.35,
+                    .vibratoHz = 7.0,
+                    .vibratoDepth = 0.02});
+    track.Add(NoiseBurst{.length = 0.25, .amp = 0.15, .attack = 0.01, .decay = 0.08, .lowPass = 0.2}, noise);
+    track.Add(Thump(0.3, 0.2, 110.0, 45.0, 0.9, 0.05));
+    track.Add(
+        NoiseBurst{
+            .start = 0.3, .length = 0.12, .amp = 0.4, .attack = 0.001, .decay = 0.025, .lowPass = 0.08},
+        noise);
+    return track.Finish(0.8f);
+  });
 }
 
 std::shared_ptr<const AudioClip> ClipSynth::WinJingle() {
-  Track track(1.5, false);
-  constexpr int kArpeggio[] = {72, 76, 79};  // C5 E5 G5, then C6 held
-  for (size_t i = 0; i < std::size(kArpeggio); ++i) {
-    track.Add(Voice{.start = 0.12 * double(i),
-                    .length = 0.35,
-                    .freq = Note(kArpeggio[i]),
-                    .amp = 0.5,
-                    .attack = 0.004,
-                    .decay = 0.15,
-                    .overtone2 = 0.3,
-                    .overtone3 = 0.1});
-  }
-  track.Add(Voice{.start = 0.36,
-                  .length = 1.1,
-                  .freq = Note(84),
-                  .amp = 0.6,
-                  .attack = 0.004,
-                  .decay = 0.45,
-                  .overtone2 = 0.3,
-                  .overtone3 = 0.1,
-                  .vibratoHz = 5.0,
-                  .vibratoDepth = 0.004});
-  for (int midi : {60, 64, 67}) {
+  return Deferred("WinJingle", 1.5, [] {
+    Track track(1.5, false);
+    constexpr int kArpeggio[] = {72, 76, 79};  // C5 E5 G5, then C6 held
+    for (size_t i = 0; i < std::size(kArpeggio); ++i) {
+      track.Add(Voice{.start = 0.12 * double(i),
+                      .length = 0.35,
+                      .freq = Note(kArpeggio[i]),
+                      .amp = 0.5,
+                      .attack = 0.004,
+                      .decay = 0.15,
+                      .overtone2 = 0.3,
+                      .overtone3 = 0.1});
+    }
     track.Add(Voice{.start = 0.36,
                     .length = 1.1,
-                    .freq = Note(midi),
-                    .amp = 0.2,
-                    .attack = 0.02,
-                    .decay = 0.5,
-                    .overtone2 = 0.2});
-  }
-  return track.Finish("WinJingle", 0.7f);
+                    .freq = Note(84),
+                    .amp = 0.6,
+                    .attack = 0.004,
+                    .decay = 0.45,
+                    .overtone2 = 0.3,
+                    .overtone3 = 0.1,
+                    .vibratoHz = 5.0,
+                    .vibratoDepth = 0.004});
+    for (int midi : {60, 64, 67}) {
+      track.Add(Voice{.start = 0.36,
+                      .length = 1.1,
+                      .freq = Note(midi),
+                      .amp = 0.2,
+                      .attack = 0.02,
+                      .decay = 0.5,
+                      .overtone2 = 0.2});
+    }
+    return track.Finish(0.7f);
+  });
 }
 
 std::shared_ptr<const AudioClip> ClipSynth::LossJingle() {
-  Track track(1.5, false);
-  constexpr int kLine[] = {67, 63, 62};  // G4 Eb4 D4, then C4 sinking
-  for (size_t i = 0; i < std::size(kLine); ++i) {
-    track.Add(Voice{.start = 0.28 * double(i),
-                    .length = 0.32,
-                    .freq = Note(kLine[i]),
-                    .amp = 0.5,
+  return Deferred("LossJingle", 1.5, [] {
+    Track track(1.5, false);
+    constexpr int kLine[] = {67, 63, 62};  // G4 Eb4 D4, then C4 sinking
+    for (size_t i = 0; i < std::size(kLine); ++i) {
+      track.Add(Voice{.start = 0.28 * double(i),
+                      .length = 0.32,
+                      .freq = Note(kLine[i]),
+                      .amp = 0.5,
+                      .attack = 0.012,
+                      .decay = 0.25,
+                      .overtone3 = 0.3,
+                      .vibratoHz = 5.0,
+                      .vibratoDepth = 0.003});
+    }
+    track.Add(Voice{.start = 0.84,
+                    .length = 0.62,
+                    .freq = Note(60),
+                    .freqEnd = Note(60) * 0.97,
+                    .amp = 0.55,
                     .attack = 0.012,
-                    .decay = 0.25,
+                    .decay = 0.35,
                     .overtone3 = 0.3,
-                    .vibratoHz = 5.0,
-                    .vibratoDepth = 0.003});
-  }
-  track.Add(Voice{.start = 0.84,
-                  .length = 0.62,
-                  .freq = Note(60),
-                  .freqEnd = Note(60) * 0.97,
-                  .amp = 0.55,
-                  .attack = 0.012,
-                  .decay = 0.35,
-                  .overtone3 = 0.3,
-                  .vibratoHz = 4.5,
-                  .vibratoDepth = 0.006});
-  track.Add(Voice{.start = 0.84,
-                  .length = 0.62,
-                  .freq = Note(48),
-                  .amp = 0.3,
-                  .attack = 0.03,
-                  .decay = 0.4,
-                  .overtone2 = 0.2});
-  return track.Finish("LossJingle", 0.65f);
+                    .vibratoHz = 4.5,
+                    .vibratoDepth = 0.006});
+    track.Add(Voice{.start = 0.84,
+                    .length = 0.62,
+                    .freq = Note(48),
+                    .amp = 0.3,
+                    .attack = 0.03,
+                    .decay = 0.4,
+                    .overtone2 = 0.2});
+    return track.Finish(0.65f);
+  });
 }
 
 std::shared_ptr<const AudioClip> ClipSynth::FootStep() {
-  Track track(0.12, false);
-  Noise noise;
-  track.Add(Thump(0.0, 0.12, 120.0, 55.0, 0.8, 0.025));
-  track.Add(NoiseBurst{.length = 0.08, .amp = 0.5, .attack = 0.002, .decay = 0.018, .lowPass = 0.06}, noise);
-  return track.Finish("FootStep", 0.5f);
+  return Deferred("FootStep", 0.12, [] {
+    Track track(0.12, false);
+    Noise noise;
+    track.Add(Thump(0.0, 0.12, 120.0, 55.0, 0.8, 0.025));
+    track.Add(NoiseBurst{.length = 0.08, .amp = 0.5, .attack = 0.002, .decay = 0.018, .lowPass = 0.06},
+              noise);
+    return track.Finish(0.5f);
+  });
 }
 
 std::shared_ptr<const AudioClip> ClipSynth::MusicLoop() {
   constexpr double kEighth = 60.0 / 90.0 / 2.0;  // seconds at 90 bpm
-  Track track(32 * kEighth, true);
-  Noise noise;
-  AddMusicBass(track, kEighth);
-  AddMusicPad(track, kEighth);
-  AddMusicMelody(track, kEighth);
-  AddMusicPercussion(track, kEighth, noise);
-  return track.Finish("MusicLoop", 0.45f);
+  return Deferred("MusicLoop", 32 * kEighth, [=] {
+    Track track(32 * kEighth, true);
+    Noise noise;
+    AddMusicBass(track, kEighth);
+    AddMusicPad(track, kEighth);
+    AddMusicMelody(track, kEighth);
+    AddMusicPercussion(track, kEighth, noise);
+    return track.Finish(0.45f);
+  });
 }
 
 }  // namespace ss

@@ -5,8 +5,9 @@
 
 namespace ss {
 
-/// Builds the game's sound clips from code at start-up, so no audio files ship. Every call renders
-/// afresh (about 1 ms each; the music loop about 0.1 s), deterministically: noise comes from a fixed seed.
+/// Builds the game's sound clips from code, so no audio files ship. Every call returns a fresh clip whose
+/// samples are rendered when it is first played (about 1 ms each; the music loop about 0.1 s), so the
+/// silent back end never pays for them; deterministic: noise comes from a fixed seed.
 class ClipSynth {
  public:
   /// UI button tick, 40 ms.

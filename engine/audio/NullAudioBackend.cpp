@@ -34,7 +34,7 @@ void NullAudioBackend::Play(int channel, std::shared_ptr<const AudioClip> clip, 
   if (!c) return;
   if (!clip)
     Log::Warn("Audio: Play on channel " + std::to_string(channel) + " without a clip; assign a clip first");
-  c->clip = clip && !clip->Samples().empty() ? std::move(clip) : nullptr;
+  c->clip = clip && clip->SampleCount() > 0 ? std::move(clip) : nullptr;
   c->loop = loop;
   c->volume = std::clamp(volume, 0.f, 1.f);
   c->startTime = paused_ ? pausedAt_ : now_;

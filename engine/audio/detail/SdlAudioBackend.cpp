@@ -154,7 +154,7 @@ void SdlAudioBackend::Play(int channel, std::shared_ptr<const AudioClip> clip, b
   Mix_HaltChannel(channel);
   if (!clip)
     Log::Warn("Audio: Play on channel " + std::to_string(channel) + " without a clip; assign a clip first");
-  if (!clip || clip->Samples().empty()) return;
+  if (!clip || clip->SampleCount() == 0) return;
   Mix_Chunk* chunk = device_->Convert(clip);
   if (!chunk) return;
   Mix_Volume(channel, MixerVolume(volume));

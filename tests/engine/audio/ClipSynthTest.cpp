@@ -1,5 +1,7 @@
 #include "engine/audio/ClipSynth.h"
 
+#include "engine/audio/NullAudioBackend.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -116,6 +118,41 @@ TEST(ClipSynth, MusicLoopEndFlowsIntoItsStart) {
   EXPECT_LE(seamStep, 3.0 * typicalStep + 1e-4) << "the loop point clicks";
   // Sound carries across the seam (notes ring over it) rather than two silences meeting.
   EXPECT_GT(Rms(s, n - around, n), 0.01);
+}
+
+// The silent back end plays by length alone: a clip it plays is never rendered, and reading the samples
+// later gives exactly the length it was played for.
+TEST(ClipSynth, ClipsRenderOnFirstReadAndTheSilentBackEndNeverReads) {
+  std::vector<std::shared_ptr<const AudioClip>> clips{ClipSynth::MusicLoop()};
+  for (const OneShot& o : kOneShots) clips.push_back(o.make());
+  NullAudioBackend audio;
+  const int channel = audio.AllocateChannel();
+  for (const auto& clip : clips) {
+    audio.Play(channel, clip, false, 1.f);
+    EXPECT_TRUE(audio.IsPlaying(channel)) << clip->Name();
+    EXPECT_FALSE(clip->Rendered()) << clip->Name() << " was synthesized for the silent back end";
+    const double length = clip->LengthSeconds();
+    EXPECT_EQ(clip->Samples().size(), clip->SampleCount()) << clip->Name();
+    EXPECT_TRUE(clip->Rendered()) << clip->Name();
+    EXPECT_DOUBLE_EQ(clip->LengthSeconds(), length) << clip->Name();
+  }
+}
+
+TEST(AudioClip, DeferredRenderIsFittedToTheDeclaredLength) {
+  const struct { size_t declared, rendered; } cases[] = {{100, 100}, {100, 40}, {100, 250}, {0, 10}};
+  for (const auto& c : cases) {
+    int calls = 0;
+    const AudioClip clip("fit", c.declared, [&] {
+      ++calls;
+      return std::vector<float>(c.rendered, 0.5f);
+    });
+    ASSERT_EQ(clip.Samples().size(), c.declared) << c.rendered << " rendered";
+    clip.Samples();
+    EXPECT_EQ(calls, 1) << "rendered more than once";
+    const size_t kept = std::min(c.declared, c.rendered);
+    for (size_t i = 0; i < c.declared; ++i)
+      ASSERT_EQ(clip.Samples()[i], i < kept ? 0.5f : 0.f) << "sample " << i << " of " << c.rendered;
+  }
 }
 
 }  // namespace
