@@ -6,8 +6,15 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Input.h"
 #include "engine/core/Log.h"
+#include "engine/ui/UiRegistry.h"
 
 namespace ss {
+
+Canvas::~Canvas() { ui::UiRegistry::Remove(*this); }
+
+void Canvas::Awake() { ui::UiRegistry::Add(*this); }
+
+void Canvas::OnDestroy() { ui::UiRegistry::Remove(*this); }
 
 void Canvas::SetReferenceResolution(Vec2 size) {
   assert(size.x > 0.f && size.y > 0.f);

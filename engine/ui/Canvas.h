@@ -9,6 +9,7 @@ namespace ss {
 /// resolution, and orders it against other canvases.
 class Canvas : public Component {
  public:
+  ~Canvas() override;
   /// The design size in reference pixels every child's UiRect is written in; default 1080 x 1920.
   Vec2 referenceResolution() const { return referenceResolution_; }
   /// Sets the design size [limit: both > 0].
@@ -22,6 +23,11 @@ class Canvas : public Component {
   float scaleFactor() const;
   /// The canvas's rect: the whole window, in window pixels.
   Rect screenRect() const;
+
+  /// Makes the canvas known to the UI walk for as long as it exists.
+  void Awake() override;
+  /// Takes the canvas out of the UI walk.
+  void OnDestroy() override;
 
  private:
   Vec2 referenceResolution_{1080.f, 1920.f};

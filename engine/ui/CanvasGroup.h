@@ -1,5 +1,6 @@
 #pragma once
 #include "engine/core/Component.h"
+#include "engine/ui/UiRegistry.h"
 #include "engine/ui/UiValue.h"
 
 namespace ss {
@@ -8,6 +9,9 @@ namespace ss {
 /// pointer presses pass through that subtree. Nested groups multiply; a disabled group has no effect.
 class CanvasGroup : public Component {
  public:
+  ~CanvasGroup() override {
+    if (listed_) ui::UiRegistry::Remove(*this);
+  }
   /// Opacity multiplier for the subtree, 0..1; default 1.
   float alpha() const { return alpha_; }
   /// Sets the opacity multiplier [limit: 0..1, clamped]; at 0 the subtree is not drawn.
@@ -17,7 +21,19 @@ class CanvasGroup : public Component {
   /// Lets presses reach (true) or pass through (false) the subtree's raycast targets.
   void SetBlocksRaycasts(bool blocks) { blocksRaycasts_ = blocks; }
 
+  /// Makes the group known to the UI walk.
+  void OnEnable() override {
+    ui::UiRegistry::Add(*this);
+    listed_ = true;
+  }
+  /// Takes the group out of the UI walk.
+  void OnDisable() override {
+    ui::UiRegistry::Remove(*this);
+    listed_ = false;
+  }
+
  private:
+  bool listed_ = false;
   float alpha_ = 1.f;
   bool blocksRaycasts_ = true;
 };

@@ -7,6 +7,7 @@
 #include "engine/core/Scene.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/UiGraphic.h"
+#include "engine/ui/UiRegistry.h"
 #include "engine/ui/UiWalk.h"
 
 namespace ss {
@@ -18,9 +19,10 @@ std::vector<EventSystem*>& Enabled() {
 }
 
 bool TakesPress(const GameObject& o, Vec2 p, const Rect& rect) {
-  if (!rect.Contains(p)) return false;
-  for (const UiGraphic* g : o.GetComponents<UiGraphic>())
-    if (g->enabled() && g->raycastTarget()) return true;
+  const ui::UiParts* parts = ui::UiRegistry::PartsOf(o);
+  if (!parts || !rect.Contains(p)) return false;
+  for (const UiGraphic* g : parts->graphics)
+    if (g->raycastTarget()) return true;
   return false;
 }
 
@@ -57,10 +59,12 @@ GameObject* EventSystem::RaycastAt(Vec2 screenPoint) const {
   return top;
 }
 
+bool EventSystem::IsPointerOverUi() const { return RaycastAt(Input::pointerPosition()) != nullptr; }
+
 void EventSystem::ProcessPointer() {
-  GameObject* hit = RaycastAt(Input::pointerPosition());
-  overUi_ = hit != nullptr;
-  Button* over = ButtonOf(hit);
+  // Only a press or a release can change a selection or click, so a frame without one walks nothing.
+  if (!Input::GetPointerDown() && !Input::GetPointerUp()) return;
+  Button* over = ButtonOf(RaycastAt(Input::pointerPosition()));
   if (Input::GetPointerDown()) {
     if (Button* old = pressed_.get()) old->SetPressed(false);
     const bool pressable = over && over->interactable();

@@ -20,8 +20,8 @@ class EventSystem : public Component {
   /// Frame loop, once per frame after the fixed steps and before Start: reads the pointer from Input,
   /// finds the topmost raycast target under it, selects on press, clicks on release over the pressed button.
   void ProcessPointer();
-  /// Whether the pointer was over a raycast target when ProcessPointer last ran (this frame).
-  bool IsPointerOverUi() const { return overUi_; }
+  /// Whether the pointer is over a raycast target now (walks the UI: for presses, not every frame).
+  bool IsPointerOverUi() const;
   /// The selected object (the last button pressed), or null.
   GameObject* currentSelectedGameObject() const { return selected_.get(); }
   /// Selects `object` (null clears the selection); a press elsewhere replaces it.
@@ -40,7 +40,6 @@ class EventSystem : public Component {
 
   Ref<GameObject> selected_;
   Ref<Button> pressed_;
-  bool overUi_ = false;
 };
 
 }  // namespace ss

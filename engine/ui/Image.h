@@ -20,7 +20,7 @@ class Image : public UiGraphic {
   using FillMethod = ::ss::FillMethod;
 
   /// An opaque white rect that takes presses.
-  Image() : UiGraphic(true) {}
+  Image() : UiGraphic(Kind::Image, true) {}
 
   /// Fill fraction 0..1; default 1.
   float fillAmount() const { return fillAmount_; }

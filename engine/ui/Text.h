@@ -13,7 +13,7 @@ enum class TextAlign { Left, Center, Right };
 class Text : public UiGraphic {
  public:
   /// An empty white label, 40 reference pixels high, centred, regular weight.
-  Text() : UiGraphic(false) {}
+  Text() : UiGraphic(Kind::Text, false) {}
 
   /// The text exactly as set (UTF-8; '\n' breaks lines).
   const std::string& text() const { return text_; }

@@ -1,6 +1,7 @@
 #include "engine/ui/UiDrawList.h"
 
 #include "engine/ui/Image.h"
+#include "engine/ui/UiRegistry.h"
 #include "engine/ui/UiWalk.h"
 
 namespace ss {
@@ -31,16 +32,15 @@ void CollectUiDrawList(const Scene& scene, std::vector<UiDrawCommand>& out) {
   out.clear();
   ui::WalkUi(scene, [&](const ui::UiNode& node) {
     if (node.alpha <= 0.f) return false;
-    for (const auto& component : node.object->components()) {
-      const auto* graphic = dynamic_cast<const UiGraphic*>(component.get());
-      if (!graphic || !graphic->enabled()) continue;
-      if (const auto* image = dynamic_cast<const Image*>(graphic)) {
-        out.push_back(QuadOf(*image));
-      } else if (const auto* text = dynamic_cast<const Text*>(graphic)) {
-        if (text->text().empty()) continue;
-        out.push_back(LabelOf(*text, node.frame.scale));
+    const ui::UiParts* parts = ui::UiRegistry::PartsOf(*node.object);
+    if (!parts) return true;
+    for (const UiGraphic* graphic : parts->graphics) {
+      if (graphic->kind() == UiGraphic::Kind::Image) {
+        out.push_back(QuadOf(static_cast<const Image&>(*graphic)));
       } else {
-        continue;
+        const auto& text = static_cast<const Text&>(*graphic);
+        if (text.text().empty()) continue;
+        out.push_back(LabelOf(text, node.frame.scale));
       }
       UiDrawCommand& c = out.back();
       c.rect = node.frame.rect;

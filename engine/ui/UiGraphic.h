@@ -1,6 +1,7 @@
 #pragma once
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
+#include "engine/ui/UiRegistry.h"
 
 namespace ss {
 
@@ -10,6 +11,14 @@ class Button;
 /// Button lays over it.
 class UiGraphic : public Component {
  public:
+  /// The concrete kind, so the draw list needs no cast to tell them apart.
+  enum class Kind { Image, Text };
+
+  ~UiGraphic() override {
+    if (listed_) ui::UiRegistry::Remove(*this);
+  }
+  /// Whether it is an Image or a Text.
+  Kind kind() const { return kind_; }
   /// The colour as set, RGBA 0..1; default opaque white.
   Vec4 color() const { return color_; }
   /// Sets the colour, RGBA 0..1.
@@ -21,12 +30,25 @@ class UiGraphic : public Component {
   /// The colour drawn: color() times the tint of a Button that targets it.
   Vec4 drawColor() const { return color_ * tint_; }
 
+  /// Makes the graphic known to the UI walk (drawing and presses).
+  void OnEnable() override {
+    ui::UiRegistry::Add(*this);
+    listed_ = true;
+  }
+  /// Takes the graphic out of the UI walk.
+  void OnDisable() override {
+    ui::UiRegistry::Remove(*this);
+    listed_ = false;
+  }
+
  protected:
-  /// A graphic that takes presses when `raycastTarget` is true.
-  explicit UiGraphic(bool raycastTarget) : raycastTarget_(raycastTarget) {}
+  /// A graphic of `kind` that takes presses when `raycastTarget` is true.
+  UiGraphic(Kind kind, bool raycastTarget) : kind_(kind), raycastTarget_(raycastTarget) {}
 
  private:
   friend class Button;
+  Kind kind_;
+  bool listed_ = false;
   Vec4 color_{1.f};
   Vec4 tint_{1.f};
   bool raycastTarget_;

@@ -129,6 +129,45 @@ TEST_F(UiDrawList, DrawOrderFollowsSortOrderThenDepthFirstTreeOrder) {
   EXPECT_EQ(Order().size(), 5u) << "a disabled canvas draws nothing";
 }
 
+// The draw list reads what the components registered as they were switched on and off, so every way of
+// switching must show at once, in tree and component order, and a destroyed canvas must leave no trace.
+TEST_F(UiDrawList, SwitchingPartsOnAndOffShowsAtOnceInTheirOrder) {
+  GameObject& first = MakeCanvas("First");
+  GameObject& second = MakeCanvas("Second");
+  Image& icon = MakeImage(first, "icon");
+  Text& label = icon.gameObject().AddComponent<Text>();
+  label.SetText("label");
+  CanvasGroup& fade = icon.gameObject().AddComponent<CanvasGroup>();
+  fade.SetAlpha(0.5f);
+  MakeImage(second, "other");
+  ASSERT_EQ(Order(), (std::vector<std::string>{"icon", "label", "other"}));
+  EXPECT_FLOAT_EQ(Collect()[0].opacity, 0.5f);
+
+  icon.SetEnabled(false);
+  EXPECT_EQ(Order(), (std::vector<std::string>{"label", "other"}));
+  icon.SetEnabled(true);
+  EXPECT_EQ(Order(), (std::vector<std::string>{"icon", "label", "other"}))
+      << "component order, not enable order";
+  fade.SetEnabled(false);
+  EXPECT_FLOAT_EQ(Collect()[0].opacity, 1.f);
+  fade.SetEnabled(true);
+  EXPECT_FLOAT_EQ(Collect()[0].opacity, 0.5f);
+
+  first.SetActive(false);
+  EXPECT_EQ(Order(), (std::vector<std::string>{"other"}));
+  first.SetActive(true);
+  EXPECT_EQ(Order(), (std::vector<std::string>{"icon", "label", "other"}));
+
+  // A canvas made later, or moved under another, draws in tree order; a destroyed one is gone.
+  GameObject& late = MakeCanvas("Late");
+  MakeImage(late, "late");
+  late.transform().SetParent(&first.transform());
+  EXPECT_EQ(Order(), (std::vector<std::string>{"icon", "label", "late", "other"}));
+  scene().Destroy(first);
+  Idle();
+  EXPECT_EQ(Order(), (std::vector<std::string>{"other"}));
+}
+
 TEST_F(UiDrawList, ButtonStateTintsItsTargetGraphic) {
   GameObject& canvas = MakeCanvas("Canvas");
   int clicks = 0;
