@@ -1,0 +1,40 @@
+// The autoplay bot through the first ten levels from a fresh store, single-threaded: game seconds played
+// per wall second, against the goal of 250 times real time.
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+
+#include "app/Autoplay.h"
+#include "engine/core/Log.h"
+#include "engine/core/Time.h"
+#include "engine/runtime/Engine.h"
+#include "game/scenes/GameScenes.h"
+
+namespace {
+
+constexpr int kLastLevel = 10;
+constexpr int kMaxFrames = 1200 * 50;
+constexpr double kGoal = 250.0;
+
+void BM_Autoplay(benchmark::State& state) {
+  ss::Log::SetEcho(false);
+  double gameSeconds = 0.0, wallSeconds = 0.0;
+  size_t levels = 0;
+  for (auto _ : state) {
+    const auto game = ss::StartUnattendedGame(2026);
+    game->LoadScene("HomeScene");
+    const auto start = std::chrono::steady_clock::now();
+    levels = ss::Autoplay(*game).Run(kLastLevel, kMaxFrames, nullptr).size();
+    wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    gameSeconds = ss::Time::time();
+  }
+  state.counters["levels"] = static_cast<double>(levels);
+  state.counters["game_s"] = gameSeconds;
+  state.counters["x_real_time"] = gameSeconds / wallSeconds;
+  state.counters["x_vs_250_goal"] = gameSeconds / wallSeconds / kGoal;
+}
+BENCHMARK(BM_Autoplay)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,130 @@
+// The real game rendered through SDL's offscreen driver at level 125, in the 2D and the 3D view: mean,
+// 99th percentile and worst frame (the level's first frame included), and the resident memory against a
+// bare SDL window with a GL context of the same size, measured in a child process. Run it with
+// LP_NUM_THREADS=1 for the one-thread software figure.
+#include <benchmark/benchmark.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <fstream>
+#include <memory>
+#include <numeric>
+#include <string>
+#include <vector>
+
+#include "engine/core/Log.h"
+#include "engine/prefs/Prefs.h"
+#include "engine/render/Window.h"
+#include "engine/runtime/Engine.h"
+#include "game/flow/GameController.h"
+#include "game/scenes/GameScenes.h"
+
+namespace {
+
+constexpr int kLevel = 125;
+constexpr int kFrames = 400;
+constexpr double kMeanGoalMs = 10.0;
+constexpr double kRssGoalMb = 120.0;
+
+double ResidentMb() {
+  std::ifstream status("/proc/self/status");
+  for (std::string line; std::getline(status, line);)
+    if (line.rfind("VmRSS:", 0) == 0) return std::stod(line.substr(6)) / 1024.0;
+  return 0.0;
+}
+
+struct Figures {
+  double mean = 0, p99 = 0, first = 0, worst = 0, rss = 0;
+};
+
+// Runs in a child process of its own, so neither view's figures carry the other's memory.
+template <typename F>
+auto InChild(F measure) -> decltype(measure()) {
+  using Result = decltype(measure());
+  Result result{};
+  int fds[2];
+  if (pipe(fds) != 0) return result;
+  const pid_t child = fork();
+  if (child == 0) {
+    close(fds[0]);
+    const Result r = measure();
+    (void)!write(fds[1], &r, sizeof r);
+    _exit(0);
+  }
+  close(fds[1]);
+  (void)!read(fds[0], &result, sizeof result);
+  close(fds[0]);
+  waitpid(child, nullptr, 0);
+  return result;
+}
+
+// A bare window and context, two swapped frames: the floor any offscreen run stands on.
+double BareContextMb() {
+  double mb = 0.0;
+  if (auto window = ss::Window::Create({"bare", 540, 960, true})) {
+    window->Swap();
+    window->Swap();
+    mb = ResidentMb();
+  }
+  return mb;
+}
+
+Figures PlayLevel(bool threeD) {
+  Figures f;
+  ss::Log::SetEcho(false);
+  auto engine = ss::StartUnattendedGame(5, ss::RunMode::Offscreen);
+  if (!engine->ok()) return f;
+  ss::Prefs::SetInt("CurrentLevel", kLevel);
+  ss::Prefs::SetString("3D", threeD ? "true" : "false");
+  engine->LoadScene("PlayScene");
+  // The level's build frames first; the first play frame is counted with the rest.
+  for (int i = 0; i < 3000 && !(ss::GameController::Instance && ss::GameController::Instance->_gameStart);
+       ++i)
+    engine->StepFrame();
+  using Clock = std::chrono::steady_clock;
+  std::vector<double> frames;
+  for (int i = 0; i < kFrames; ++i) {
+    const auto start = Clock::now();
+    engine->StepFrame();
+    frames.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+  }
+  f.first = frames.front();
+  f.mean = std::accumulate(frames.begin(), frames.end(), 0.0) / frames.size();
+  std::sort(frames.begin(), frames.end());
+  f.p99 = frames[frames.size() * 99 / 100];
+  f.worst = frames.back();
+  f.rss = ResidentMb();
+  return f;
+}
+
+void BM_OffscreenLevel(benchmark::State& state) {
+  const bool threeD = state.range(0) != 0;
+  Figures f;
+  double bare = 0.0;
+  for (auto _ : state) {
+    bare = InChild(BareContextMb);
+    f = InChild([threeD] { return PlayLevel(threeD); });
+  }
+  if (f.mean <= 0.0) {
+    state.SkipWithError("no OpenGL context (offscreen driver)");
+    return;
+  }
+  state.counters["mean_ms"] = f.mean;
+  state.counters["mean_vs_10ms_goal"] = f.mean / kMeanGoalMs;
+  state.counters["p99_ms"] = f.p99;
+  state.counters["p99_over_mean"] = f.p99 / f.mean;
+  state.counters["first_ms"] = f.first;
+  state.counters["worst_ms"] = f.worst;
+  state.counters["rss_mb"] = f.rss;
+  state.counters["rss_vs_120mb_goal"] = f.rss / kRssGoalMb;
+  state.counters["bare_gl_mb"] = bare;
+  state.counters["rss_over_bare"] = bare > 0.0 ? f.rss / bare : 0.0;
+}
+BENCHMARK(BM_OffscreenLevel)->ArgName("3d")->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
