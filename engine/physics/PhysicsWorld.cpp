@@ -61,6 +61,21 @@ Pair MakePair(int i, int j) {
   return a < b ? Pair{a, b} : Pair{b, a};
 }
 
+// The trigger/solid groups first, then the layer matrix (the layer is the object's user index 2).
+struct LayerFilter final : btOverlapFilterCallback {
+  const uint32_t* matrix = nullptr;
+  bool needBroadphaseCollision(btBroadphaseProxy* a, btBroadphaseProxy* b) const override {
+    if (!(a->m_collisionFilterGroup & b->m_collisionFilterMask) ||
+        !(b->m_collisionFilterGroup & a->m_collisionFilterMask))
+      return false;
+    const int la = static_cast<const btCollisionObject*>(a->m_clientObject)->getUserIndex2();
+    const int lb = static_cast<const btCollisionObject*>(b->m_clientObject)->getUserIndex2();
+    return (matrix[la] >> lb) & 1u;
+  }
+};
+
+bool ValidLayer(int layer) { return layer >= 0 && layer < kLayerCount; }
+
 bool Touching(const btPersistentManifold& manifold) {
   for (int i = 0; i < manifold.getNumContacts(); ++i) {
     if (manifold.getContactPoint(i).getDistance() <= btScalar(0)) return true;
@@ -78,6 +93,8 @@ struct PhysicsWorld::Impl {
   std::vector<uint32_t> freeSlots;
   std::vector<Pair> pairs;    // overlapping at the previous FindContacts, sorted
   std::vector<Pair> current;  // scratch for FindContacts
+  uint32_t layerMatrix[kLayerCount];
+  LayerFilter filter;
   // Declared last so it goes first: it unlinks the bodies' objects as it is destroyed.
   btCollisionWorld world{&dispatcher, &broadphase, &config};
 
@@ -96,6 +113,14 @@ struct PhysicsWorld::Impl {
   }
 
   void Unlink(Body& body) { world.removeCollisionObject(body.object.get()); }
+
+  // Re-linking makes the broadphase find the pairs the new filter allows; known pairs stay until
+  // FindContacts.
+  void Relink(Body& body) {
+    if (!body.enabled) return;
+    Unlink(body);
+    Link(body);
+  }
 
   void DropPairs(uint32_t index) {
     std::erase_if(pairs, [index](const Pair& p) { return p.a == index || p.b == index; });
@@ -122,7 +147,11 @@ struct PhysicsWorld::Impl {
   }
 };
 
-PhysicsWorld::PhysicsWorld() : impl_(std::make_unique<Impl>()) {}
+PhysicsWorld::PhysicsWorld() : impl_(std::make_unique<Impl>()) {
+  std::fill(std::begin(impl_->layerMatrix), std::end(impl_->layerMatrix), kAllLayersMask);
+  impl_->filter.matrix = impl_->layerMatrix;
+  impl_->broadphase.getOverlappingPairCache()->setOverlapFilterCallback(&impl_->filter);
+}
 
 PhysicsWorld::~PhysicsWorld() = default;
 
@@ -209,19 +238,42 @@ void PhysicsWorld::SetEnabled(BodyId id, bool enabled) {
 }
 
 void PhysicsWorld::SetLayer(BodyId id, int layer) {
-  if (Body* body = impl_->Find(id)) body->object->setUserIndex2(SaneLayer(layer, body->userData));
+  Body* body = impl_->Find(id);
+  if (!body) return;
+  const int sane = SaneLayer(layer, body->userData);
+  if (sane == body->object->getUserIndex2()) return;
+  body->object->setUserIndex2(sane);
+  impl_->Relink(*body);
+}
+
+void PhysicsWorld::SetLayerCollision(int a, int b, bool collide) {
+  if (!ValidLayer(a) || !ValidLayer(b)) {
+    Log::Warn("PhysicsWorld: layer matrix cell (" + std::to_string(a) + ", " + std::to_string(b) +
+              ") is outside layers 0 to " + std::to_string(kLayerCount - 1) + "; ignored.");
+    return;
+  }
+  Impl& im = *impl_;
+  if (LayersCollide(a, b) == collide) return;
+  if (collide) {
+    im.layerMatrix[a] |= LayerBit(b);
+    im.layerMatrix[b] |= LayerBit(a);
+  } else {
+    im.layerMatrix[a] &= ~LayerBit(b);
+    im.layerMatrix[b] &= ~LayerBit(a);
+  }
+  for (Body& body : im.bodies)
+    if (body.alive) im.Relink(body);
+}
+
+bool PhysicsWorld::LayersCollide(int a, int b) const {
+  return ValidLayer(a) && ValidLayer(b) && ((impl_->layerMatrix[a] >> b) & 1u);
 }
 
 void PhysicsWorld::SetTrigger(BodyId id, bool isTrigger) {
   Body* body = impl_->Find(id);
   if (!body || body->trigger == isTrigger) return;
   body->trigger = isTrigger;
-  // Re-linking makes the broadphase find the pairs the new filter allows; known pairs stay until
-  // FindContacts.
-  if (body->enabled) {
-    impl_->Unlink(*body);
-    impl_->Link(*body);
-  }
+  impl_->Relink(*body);
 }
 
 bool PhysicsWorld::Contains(BodyId id) const { return impl_->Find(id) != nullptr; }

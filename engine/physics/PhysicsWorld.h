@@ -40,8 +40,15 @@ class PhysicsWorld {
   /// A disabled body is in no query and its pairs are dropped silently; once enabled, an overlap is a new
   /// enter.
   void SetEnabled(BodyId id, bool enabled);
-  /// Moves the body to `layer` [limit: 0..31], which ray cast masks select.
+  /// Moves the body to `layer` [limit: 0..31], which ray cast masks and the layer matrix select; pairs that
+  /// stop or start counting give exit or enter events.
   void SetLayer(BodyId id, int layer);
+  /// Whether bodies on layers `a` and `b` [limit: 0..31] may pair at all (either order); every pair may
+  /// by default. Pairs are never even tested for a cell that is off; those that stop counting give exit
+  /// events at the next FindContacts.
+  void SetLayerCollision(int a, int b, bool collide);
+  /// Whether layers `a` and `b` may pair.
+  bool LayersCollide(int a, int b) const;
   /// Makes the body a trigger or a solid; pairs that stop or start counting give exit or enter events.
   void SetTrigger(BodyId id, bool isTrigger);
   /// Whether `id` names a body of this world that was not removed.
@@ -64,7 +71,7 @@ class PhysicsWorld {
 
 }  // namespace ss
 
-// Overlap means real shape contact (penetration depth >= 0), not bounding-box overlap. Solid-solid pairs are
-// filtered out in the broadphase, so a world of many walls and few triggers stays cheap. Bodies whose pose
-// does not change cost nothing per step. Ray casts use Bullet's broadphase but solve each box, sphere and
-// capsule in closed form: exact to float precision, unlimited rays included.
+// Overlap means real shape contact (penetration depth >= 0), not bounding-box overlap. Solid-solid pairs and
+// pairs of layers the matrix keeps apart are filtered out in the broadphase, so they are never tested. Bodies
+// whose pose does not change cost nothing per step. Ray casts use Bullet's broadphase but solve each box,
+// sphere and capsule in closed form: exact to float precision, unlimited rays included.

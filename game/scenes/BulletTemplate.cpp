@@ -2,8 +2,8 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/physics/Collider.h"
-#include "engine/physics/Layers.h"
 #include "game/guards/BulletScript.h"
+#include "game/scenes/GameLayers.h"
 #include "game/scenes/SceneKit.h"
 
 namespace ss {
@@ -21,7 +21,7 @@ std::shared_ptr<const Template> MakeBulletTemplate() {
   t->name = "Bullet";
   t->build = [](GameObject& root) {
     root.SetTag("bullet");
-    root.SetLayer(kIgnoreRaycastLayer);
+    root.SetLayer(kSightlessLayer);
     root.AddComponent<Collider>(ColliderShape::Sphere(kRadius), true);
     root.AddComponent<BulletScript>();
     SurfaceMaterial m = kit::Plain(kTracerColor);

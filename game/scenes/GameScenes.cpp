@@ -2,10 +2,12 @@
 
 #include "engine/core/SceneManager.h"
 #include "engine/runtime/Engine.h"
+#include "game/scenes/GameLayers.h"
 
 namespace ss {
 
 void RegisterGameScenes() {
+  ApplyGameLayerMatrix();
   SceneManager::Register("BootScene", BuildBootScene);
   SceneManager::Register("HomeScene", BuildHomeScene);
   SceneManager::Register("PlayScene", BuildPlayScene);

@@ -9,7 +9,7 @@ namespace ss {
 class Engine;
 class Scene;
 
-/// Registers the game's scenes; the first is where the game starts.
+/// Registers the game's scenes (the first is where the game starts) and sets the collision layer matrix.
 void RegisterGameScenes();
 /// The game without a person: an engine in `mode` with an in-memory store, seeded with `seed`, the
 /// shipped assets and the game's scenes registered, nothing loaded yet (tests, benchmarks). Check ok().

@@ -4,7 +4,6 @@
 #include "engine/core/Scene.h"
 #include "engine/nav/NavMeshAgent.h"
 #include "engine/physics/Collider.h"
-#include "engine/physics/Layers.h"
 #include "engine/render/ParticleSystem.h"
 #include "game/guards/AIRayCast.h"
 #include "game/guards/AiPlayerController.h"
@@ -13,6 +12,7 @@
 #include "game/guards/PatrolSettings.h"
 #include "game/scenes/BulletTemplate.h"
 #include "game/scenes/Figure.h"
+#include "game/scenes/GameLayers.h"
 #include "game/scenes/SceneKit.h"
 #include "game/tutorial/AiPlayer_Tutorial.h"
 
@@ -95,7 +95,7 @@ std::shared_ptr<const Template> MakeGuardTemplate() {
     Collider& detection = root.AddComponent<Collider>(
         ColliderShape::Sphere(GuardSight::kRadius, {0.f, 1.f, GuardSight::kAhead}), true);
     detection.SetTag("Untagged");
-    detection.SetLayer(kIgnoreRaycastLayer);
+    detection.SetLayer(kSightlessLayer);
     root.AddComponent<AiPlayerController>();
     BulletFireController& gun = root.AddComponent<BulletFireController>();
     gun.SetEnabled(false);

@@ -2,6 +2,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/physics/Collider.h"
+#include "game/scenes/GameLayers.h"
 #include "game/scenes/SceneKit.h"
 
 namespace ss {
@@ -12,6 +13,7 @@ using TemplateRef = std::shared_ptr<const Template>;
 // A solid block standing on the floor: pivot at its bottom centre, tagged "wall" so it blocks sight.
 void BuildBlock(GameObject& root, Vec3 size, Vec4 color) {
   root.SetTag("wall");
+  root.SetLayer(kLevelLayer);
   root.AddComponent<Collider>(ColliderShape::Box(size, {0.f, size.y / 2.f, 0.f}));
   kit::Visual(root, "Mesh", kit::UnitBox(), {0.f, size.y / 2.f, 0.f}, size, kit::Plain(color));
 }
@@ -40,6 +42,7 @@ TemplateRef Ground() {
   auto t = std::make_shared<Template>();
   t->name = "ground";
   t->build = [](GameObject& root) {
+    root.SetLayer(kLevelLayer);
     Collider& floor = root.AddComponent<Collider>(ColliderShape::Box({1.f, 0.2f, 1.f}, {0.f, -0.1f, 0.f}));
     floor.SetNavArea(NavArea::Walkable);
     SurfaceMaterial m = kit::Plain(kit::colors::kFloor);

@@ -164,6 +164,49 @@ TEST_F(ContactTest, ChangingTheTriggerFlagStartsOrEndsPairs) {
   ExpectEvent(events[0], Type::Enter, 1, 2);
 }
 
+// A trigger on layer 2 over a wall on layer 8, as a guard's detection volume over the level.
+TEST_F(ContactTest, LayerMatrixCellsKeepPairsApartAndSwitchingThemEndsOrStartsPairs) {
+  const BodyId zone = world_.Add(ColliderShape::Sphere(1.f), true, 2, 1);
+  const BodyId wall = world_.Add(ColliderShape::Box(Vec3{2.f}), false, 8, 2);
+  const BodyId other = world_.Add(ColliderShape::Sphere(0.5f), true, 3, 3);
+  EXPECT_TRUE(world_.LayersCollide(2, 8)) << "every pair may meet by default";
+  world_.SetLayerCollision(8, 2, false);
+  EXPECT_FALSE(world_.LayersCollide(2, 8)) << "cells are symmetric";
+  EXPECT_TRUE(world_.LayersCollide(2, 3));
+  auto events = Step();
+  ASSERT_EQ(events.size(), 2u) << "only the pairs with the layer 3 trigger";
+  for (const ContactEvent& e : events) EXPECT_TRUE(e.userA == 3 || e.userB == 3);
+
+  world_.SetLayerCollision(2, 8, true);
+  events = Step();
+  ASSERT_EQ(events.size(), 1u) << "a cell switched on finds its pairs";
+  ExpectEvent(events[0], Type::Enter, 1, 2);
+  world_.SetLayerCollision(2, 8, false);
+  events = Step();
+  ASSERT_EQ(events.size(), 1u) << "a cell switched off ends its pairs";
+  ExpectEvent(events[0], Type::Exit, 1, 2);
+
+  // Moving a body between layers is seen the same way.
+  world_.SetLayer(zone, 4);
+  events = Step();
+  ASSERT_EQ(events.size(), 1u);
+  ExpectEvent(events[0], Type::Enter, 1, 2);
+  world_.SetLayer(zone, 2);
+  events = Step();
+  ASSERT_EQ(events.size(), 1u) << "the zone leaves the wall and keeps the layer 3 trigger";
+  ExpectEvent(events[0], Type::Exit, 1, 2);
+  EXPECT_EQ(events[0].a, zone);
+  EXPECT_EQ(events[0].b, wall);
+  world_.SetLayer(other, 8);
+  events = Step();
+  ASSERT_EQ(events.size(), 1u) << "the triggers part; the layer 8 wall and trigger still meet";
+  ExpectEvent(events[0], Type::Exit, 1, 3);
+
+  world_.SetLayerCollision(-1, 40, false);
+  EXPECT_FALSE(world_.LayersCollide(-1, 40));
+  EXPECT_TRUE(world_.LayersCollide(0, 31)) << "a cell outside the layers changes nothing";
+}
+
 TEST_F(ContactTest, ScaleAndShapeChangesAreSeenByOverlaps) {
   const BodyId zone = Add(ColliderShape::Sphere(0.5f), Vec3{0.f}, true, 1);
   Add(ColliderShape::Box(Vec3{1.f}), {2.f, 0.f, 0.f}, false, 2);

@@ -1,0 +1,19 @@
+#pragma once
+// The game's collision layers and which of their pairs the rules read.
+#include "engine/physics/Layers.h"
+
+namespace ss {
+
+/// The player and the guards' bodies (the layer every object has unless told otherwise).
+inline constexpr int kCharacterLayer = kDefaultLayer;
+/// Guards' detection volumes and bullets: sight rays and taps pass through them.
+inline constexpr int kSightlessLayer = kIgnoreRaycastLayer;
+/// The level's walls, crates and floor.
+inline constexpr int kLevelLayer = 8;
+
+/// Keeps apart the layer pairs no rule reads, so their overlaps are never tested: characters and the level
+/// (nothing reacts to touching a wall), and detection volumes and bullets among themselves. Bullets still
+/// meet walls, so that pair stays. Runs once at start; later calls change nothing.
+void ApplyGameLayerMatrix();
+
+}  // namespace ss
