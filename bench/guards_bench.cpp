@@ -201,6 +201,29 @@ void BM_SameRaysRawBullet(benchmark::State& state) {
   state.counters["boxes"] = static_cast<double>(raw.objects.size());
 }
 
+// The real level 125 as a player meets it: the generator's own guards, the player standing at the start,
+// the camera following; against the 0.25 ms goal.
+void BM_RealLevelFrame(benchmark::State& state) {
+  ss::Log::SetEcho(false);
+  const auto engine = ss::StartUnattendedGame(11);
+  ss::Prefs::SetInt("CurrentLevel", kLevel);
+  engine->LoadScene("PlayScene");
+  if (!WaitForPlay(*engine)) std::abort();
+  for (auto _ : state) engine->StepFrame();
+  const ss::Scene& scene = ss::SceneManager::Active();
+  state.counters["guards"] = static_cast<double>(scene.FindObjectsOfType<ss::AiPlayerController>().size());
+  state.counters["in_play"] = scene.name() == "PlayScene";
+  state.counters["player_alive"] = ss::LevelGenerator::Instance && ss::LevelGenerator::Instance->Player &&
+                                   ss::LevelGenerator::Instance->Player->activeInHierarchy();
+  state.counters["ms_vs_0.25ms_goal"] = benchmark::Counter(
+      state.iterations() * 0.25e-3, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+
+BENCHMARK(BM_RealLevelFrame)
+    ->Unit(benchmark::kMicrosecond)
+    ->Iterations(500)
+    ->Repetitions(9)
+    ->ReportAggregatesOnly(true);
 BENCHMARK(BM_GuardsFrame)->Unit(benchmark::kMicrosecond)->Repetitions(9)->ReportAggregatesOnly(true);
 BENCHMARK(BM_SameRaysRawBullet)->Unit(benchmark::kMicrosecond)->Repetitions(9)->ReportAggregatesOnly(true);
 
