@@ -17,7 +17,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/prefs/Prefs.h"
-#include "engine/render/Window.h"
+#include "engine/render/detail/Window.h"
 #include "engine/runtime/Engine.h"
 #include "game/flow/GameController.h"
 #include "game/scenes/GameScenes.h"
