@@ -95,7 +95,7 @@ void Autoplay::OnHomeScene(Scene& scene) {
     if (claim && daily && !daily->_Claimed) TapUi(*claim);
     return;
   }
-  if (GameObject* play = scene.Find("PlayButton")) TapUi(*play);
+  if (GameObject* play = scene.Find("StartGame")) TapUi(*play);
 }
 
 void Autoplay::OnPlayScene() {

@@ -31,9 +31,10 @@ CoinCounter MakeCoinCounter(GameObject& parent, const std::string& name, Vec2 an
   GameObject& coin =
       kit::UiObject(root, "CoinIcon", {0.f, 0.5f}, {0.f, 0.5f}, {height * 0.55f, 0.f}, {icon, icon});
   kit::AddImage(coin, kit::colors::kAccent, "coin").SetRaycastTarget(false);
-  GameObject& text = kit::UiObject(root, "CoinText", {0.f, 0.5f}, {1.f, 0.5f}, {height * 0.5f, 0.f},
-                                   {-height * 1.2f, height});
+  GameObject& text = kit::UiObject(root, "CoinText", {0.f, 0.5f}, {1.f, 0.5f}, {height * 0.6f, 0.f},
+                                   {-height * 1.4f, height});
   Text& label = kit::AddText(text, "0", height * 0.55f, kit::colors::kAccent, true);
+  label.SetAlignment(TextAlign::Left);
   return {root, coin, label};
 }
 

@@ -17,17 +17,11 @@ namespace {
 
 using kit::AddImage;
 using kit::AddText;
+using kit::Call;
 using kit::MakeButton;
 using kit::UiFill;
 using kit::UiObject;
 namespace colors = kit::colors;
-
-// Calls a controller method from a scene-wired button; the controller may be gone by then.
-std::function<void()> Call(GameController& c, void (GameController::*method)()) {
-  return [ref = Ref<GameController>(c), method] {
-    if (ref) (ref.get()->*method)();
-  };
-}
 
 // The controller, the bot and the tests reach `child` by its index: a child added before it breaks them.
 GameObject& At(size_t index, GameObject& child) {

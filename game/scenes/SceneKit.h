@@ -60,5 +60,13 @@ GameObject& MakeButton(GameObject& parent, const std::string& name, const std::s
 /// A screen canvas root drawn at `sortOrder`.
 GameObject& MakeCanvas(Scene& scene, const std::string& name, int sortOrder);
 
+/// A scene-wired button handler that calls `method` of `c`, or nothing once `c` is gone.
+template <class C>
+std::function<void()> Call(C& c, void (C::*method)()) {
+  return [ref = Ref<C>(c), method] {
+    if (ref) (ref.get()->*method)();
+  };
+}
+
 }  // namespace kit
 }  // namespace ss

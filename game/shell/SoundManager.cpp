@@ -14,7 +14,8 @@ void SoundManager::Awake() { Instance = Ref<SoundManager>(this); }
 
 void SoundManager::Start() {
   for (AudioSource* source : gameObject().GetComponents<AudioSource>()) Audio_Sources.emplace_back(source);
-  if (gameObject().scene().name() == "PlayScene") Play_Music();
+  const std::string& scene = gameObject().scene().name();
+  if (scene == "PlayScene" || scene == "HomeScene") Play_Music();
 }
 
 void SoundManager::Play_Sound(int i, const std::shared_ptr<const AudioClip>& clip) {
