@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
 #include <iostream>
 
 #include "app/Autoplay.h"
@@ -13,6 +14,7 @@
 #include "engine/runtime/Engine.h"
 #include "engine/runtime/Report.h"
 #include "game/flow/Global_Variable.h"
+#include "engine/runtime/ScriptedInput.h"
 #include "game/scenes/GameScenes.h"
 
 namespace ss {
@@ -57,6 +59,22 @@ void RunAutoplay(Engine& engine, const CommandLine& cl) {
   bot.Run(lastLevel, cl.frames > 0 ? cl.frames : kAutoplayFrameLimit, &std::cout);
 }
 
+// Reads the --replay script; on a bad line says which and returns false.
+bool LoadReplay(const std::string& file, std::vector<ScriptedPointerEvent>& events) {
+  std::ifstream in(file);
+  if (!in) {
+    std::fprintf(stderr, "shadowstep: cannot read the replay %s\n", file.c_str());
+    return false;
+  }
+  auto parsed = ParsePointerScript(in);
+  if (const auto* error = std::get_if<ScriptError>(&parsed)) {
+    std::fprintf(stderr, "shadowstep: %s line %d: %s\n", file.c_str(), error->line, error->message.c_str());
+    return false;
+  }
+  events = std::move(std::get<std::vector<ScriptedPointerEvent>>(parsed));
+  return true;
+}
+
 }  // namespace
 
 int RunApp(const CommandLine& cl) {
@@ -67,6 +85,8 @@ int RunApp(const CommandLine& cl) {
         "--headless (--autoplay to let the bot play) or render without a display with --offscreen\n");
     return 2;
   }
+  std::vector<ScriptedPointerEvent> replay;
+  if (!cl.replay.empty() && !LoadReplay(cl.replay, replay)) return 2;
   RegisterGameScenes();
   EngineOptions options = cl.engine;
   if (options.assetsDir.empty()) options.assetsDir = SHADOWSTEP_ASSETS_DIR;
@@ -76,6 +96,8 @@ int RunApp(const CommandLine& cl) {
     return 1;
   }
   StoreCommandLinePrefs(cl);
+  if (!cl.replay.empty()) engine.SetReplay(std::move(replay));
+  if (!cl.record.empty() && !engine.StartRecording(cl.record)) return 1;
   const std::string scene = StartScene(cl);
   if (!engine.LoadScene(scene)) {
     std::fprintf(stderr, "shadowstep: no scene named \"%s\"\n", scene.c_str());

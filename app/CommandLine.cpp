@@ -18,7 +18,7 @@ std::optional<T> ParseNumber(const std::string& text) {
 const char* CommandLine::Usage() {
   return "usage: shadowstep [--headless | --offscreen] [--data-dir DIR] [--scene NAME] [--level N]\n"
          "                  [--pref KEY=VALUE]... [--seed S] [--frames N] [--autoplay]\n"
-         "                  [--screenshot FILE] [--report FILE]\n";
+         "                  [--screenshot FILE] [--report FILE] [--replay FILE] [--record FILE]\n";
 }
 
 std::variant<CommandLine, std::string> CommandLine::Parse(const std::vector<std::string>& args) {
@@ -80,6 +80,10 @@ std::variant<CommandLine, std::string> CommandLine::Parse(const std::vector<std:
       auto v = value();
       if (!v || v->empty()) return missing("a file name");
       cl.report = *v;
+    } else if (a == "--replay" || a == "--record") {
+      auto v = value();
+      if (!v || v->empty()) return missing("a file name");
+      (a == "--replay" ? cl.replay : cl.record) = *v;
     } else {
       return "unknown option " + a;
     }

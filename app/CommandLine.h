@@ -20,6 +20,8 @@ struct CommandLine {
   bool help = false;
   std::string screenshot;
   std::string report;
+  std::string replay;  // pointer script fed as input
+  std::string record;  // pointer script written from the session
 
   /// Parses argv; on a bad option returns the one-line reason instead.
   static std::variant<CommandLine, std::string> Parse(const std::vector<std::string>& args);

@@ -25,6 +25,7 @@
 #include "engine/runtime/FramePresenter.h"
 #include "engine/runtime/PresenterFactory.h"
 #include "engine/runtime/ServiceReportSections.h"
+#include "engine/runtime/UiReport.h"
 #include "engine/ui/EventSystem.h"
 
 namespace ss {
@@ -59,6 +60,7 @@ Engine::~Engine() {
 }
 
 void Engine::StartServices() {
+  RegisterUiReport();
   if (!options_.assetsDir.empty()) TextResources::SetAssetsRoot(options_.assetsDir);
   if (options_.inMemoryPrefs) {
     Prefs::Install(PrefStore::OpenInMemory());
@@ -112,24 +114,40 @@ void Engine::Press(Vec2 screen) { scripted_.push_back({true, false, screen}); }
 
 void Engine::Release() { scripted_.push_back({false, true, pointer_}); }
 
+void Engine::SetReplay(std::vector<ScriptedPointerEvent> events) {
+  replay_ = std::make_unique<PointerReplay>(std::move(events));
+}
+
+bool Engine::StartRecording(const std::filesystem::path& path) {
+  auto recorder = std::make_unique<PointerRecorder>(path);
+  if (!recorder->ok()) {
+    Log::Error("cannot write the pointer recording " + path.string() + "; check that its folder exists");
+    return false;
+  }
+  recorder_ = std::move(recorder);
+  return true;
+}
+
 void Engine::FeedInput() {
-  bool down = false, up = false;
+  std::vector<PointerSample> samples;
   if (!scripted_.empty()) {
     const PointerEvent e = scripted_.front();
     scripted_.pop_front();
-    down = e.down;
-    up = e.up;
-    pointer_ = e.position;
+    samples.push_back({e.down ? PointerSample::Kind::Down : PointerSample::Kind::Up, e.position});
   }
+  if (replay_) replay_->TakeFrame(Time::frameCount(), Input::screenSize(), samples);
   if (presenter_) {
-    std::vector<PointerSample> samples;
     presenter_->PollEvents(samples, quit_, focused_);
-    for (const PointerSample& s : samples) {
-      pointer_ = s.position;
-      down = down || s.kind == PointerSample::Kind::Down;
-      up = up || s.kind == PointerSample::Kind::Up;
-    }
     Input::SetScreenSize(presenter_->ScreenSize());
+  }
+  bool down = false, up = false;
+  for (const PointerSample& s : samples) {
+    pointer_ = s.position;
+    down = down || s.kind == PointerSample::Kind::Down;
+    up = up || s.kind == PointerSample::Kind::Up;
+    // Moves matter only while pressed; hovering is left out of recordings.
+    if (recorder_ && (s.kind != PointerSample::Kind::Move || held_))
+      recorder_->Write(Time::frameCount(), s, Input::screenSize());
   }
   if (down) held_ = true;
   Input::SetFrameState(down, held_, up, pointer_);

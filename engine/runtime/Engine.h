@@ -6,6 +6,7 @@
 
 #include "engine/core/Math.h"
 #include "engine/runtime/EngineOptions.h"
+#include "engine/runtime/ScriptedInput.h"
 
 namespace ss {
 
@@ -48,6 +49,13 @@ class Engine {
   /// Scripted input: releases a held pointer in the next frame.
   void Release();
 
+  /// Feeds `events` (a read pointer script) as pointer input, each in the frame it names, alongside any
+  /// window input; replaces an earlier replay.
+  void SetReplay(std::vector<ScriptedPointerEvent> events);
+  /// Writes every pointer event from the next frame on to `path` as a pointer script; false with a log
+  /// line when the file cannot be made.
+  bool StartRecording(const std::filesystem::path& path);
+
   /// Writes the last frame as a PNG (offscreen and windowed modes); false with a log line otherwise.
   bool SaveScreenshot(const std::string& path);
 
@@ -70,6 +78,8 @@ class Engine {
   bool focused_ = true;
   Vec2 pointer_{270.f, 480.f};
   std::deque<PointerEvent> scripted_;
+  std::unique_ptr<PointerReplay> replay_;
+  std::unique_ptr<PointerRecorder> recorder_;
   double fixedAccumulator_ = 0.0;
   std::unique_ptr<FramePresenter> presenter_;
 };

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 
 #include <sys/wait.h>
 #include <nlohmann/json.hpp>
@@ -16,9 +17,9 @@ namespace {
 
 TEST(CommandLine, ParsesEveryOption) {
   const auto parsed = CommandLine::Parse(
-      {"--headless", "--data-dir", "/tmp/x",       "--scene", "PlayScene", "--level", "7",
-       "--pref",     "Sound=0",    "--pref",       "3D=true", "--seed",    "42",      "--frames",
-       "90",         "--autoplay", "--screenshot", "a.png",   "--report",  "r.json"});
+      {"--headless",   "--data-dir", "/tmp/x",   "--scene", "PlayScene", "--level",  "7",        "--pref",
+       "Sound=0",      "--pref",     "3D=true",  "--seed",  "42",        "--frames", "90",       "--autoplay",
+       "--screenshot", "a.png",      "--report", "r.json",  "--replay",  "in.txt",   "--record", "out.txt"});
   ASSERT_TRUE(std::holds_alternative<CommandLine>(parsed));
   const auto& cl = std::get<CommandLine>(parsed);
   EXPECT_EQ(cl.engine.mode, RunMode::Headless);
@@ -33,6 +34,8 @@ TEST(CommandLine, ParsesEveryOption) {
   EXPECT_TRUE(cl.autoplay);
   EXPECT_EQ(cl.screenshot, "a.png");
   EXPECT_EQ(cl.report, "r.json");
+  EXPECT_EQ(cl.replay, "in.txt");
+  EXPECT_EQ(cl.record, "out.txt");
 }
 
 TEST(CommandLine, RefusesBadOptionsWithAReason) {
@@ -45,7 +48,9 @@ TEST(CommandLine, RefusesBadOptionsWithAReason) {
                                                      {"--pref", "NoEquals"},
                                                      {"--seed", "x"},
                                                      {"--headless", "--offscreen"},
-                                                     {"--data-dir"}};
+                                                     {"--data-dir"},
+                                                     {"--replay"},
+                                                     {"--record"}};
   for (const auto& args : bad) {
     const auto parsed = CommandLine::Parse(args);
     ASSERT_TRUE(std::holds_alternative<std::string>(parsed)) << args[0];
@@ -54,8 +59,8 @@ TEST(CommandLine, RefusesBadOptionsWithAReason) {
 }
 
 // The real executable, end to end.
-int RunGame(const std::string& args) {
-  const std::string cmd = std::string(SHADOWSTEP_BINARY) + " " + args + " > /dev/null 2>&1";
+int RunGame(const std::string& args, const std::string& errors = "/dev/null") {
+  const std::string cmd = std::string(SHADOWSTEP_BINARY) + " " + args + " > /dev/null 2> " + errors;
   const int status = std::system(cmd.c_str());
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
@@ -165,6 +170,55 @@ TEST_F(Executable, TheMemorySettingFromTheEnvironmentChoosesTheShadows) {
     ASSERT_EQ(std::system(cmd.c_str()), 0);
     EXPECT_EQ(Report()["quality"]["shadows"], shadows) << memory;
     EXPECT_EQ(Report()["quality"]["targetFrameRate"], 60);
+  }
+}
+
+// Buys skin 1 with coins given on the command line, switches sound off and presses play.
+const std::string kShopReplay = std::string(SHADOWSTEP_TEST_DIR) + "/app/replays/buy_skin_mute_play.txt";
+
+TEST_F(Executable, AReplayOfAFreshStoreBuysASkinMutesAndPlaysWithIt) {
+  const std::string run = Common() + " --scene HomeScene --seed 4 --pref Total_Coins=500 --frames 400";
+  const auto recording = dir_ / "recorded.txt";
+  ASSERT_EQ(RunGame(run + " --replay " + kShopReplay + " --record " + recording.string()), 0);
+  const auto first = Report();
+  EXPECT_EQ(first["scene"], "PlayScene");
+  EXPECT_EQ(first["prefs"]["Player"], 1);
+  EXPECT_EQ(first["prefs"]["Player_1"], 1);
+  EXPECT_EQ(first["prefs"]["Sound"], 0);
+  EXPECT_EQ(first["prefs"]["Total_Coins"], 500 - 150);
+  int players = 0;
+  for (const auto& o : first["objects"]) {
+    if (o["tag"] != "Player" || o["parent"] != nullptr) continue;
+    ++players;
+    EXPECT_EQ(o["active"], o["name"] == "Player_Scout") << o["name"] << ": the level builds skin 1";
+  }
+  EXPECT_GT(players, 1);
+
+  // The recording replays the same session: a bug report reproduces exactly.
+  std::filesystem::remove_all(dir_ / "data");
+  ASSERT_EQ(RunGame(run + " --replay " + recording.string()), 0);
+  const auto second = Report();
+  EXPECT_EQ(second["prefs"], first["prefs"]);
+  EXPECT_EQ(second["objects"], first["objects"]);
+  EXPECT_EQ(second["ui"], first["ui"]);
+}
+
+TEST_F(Executable, AMalformedReplayLineStopsWithCodeTwoAndNamesTheLine) {
+  struct Case {
+    const char* script;
+    const char* line;
+  };
+  for (const Case c :
+       {Case{"# ok\n5 down 10 10\n5 tap 10 10\n", "line 3"}, Case{"\n\nlater down 1 2\n", "line 3"},
+        Case{"1 down 5\n", "line 1"}, Case{"1 up 5 6 7\n", "line 1"},
+        Case{"9 down 1 1\n8 up 1 1\n", "line 2"}, Case{"0 down 1 1\n", "line 1"}}) {
+    const auto script = dir_ / "bad.txt";
+    std::ofstream(script) << c.script;
+    const auto errors = dir_ / "errors.txt";
+    EXPECT_EQ(RunGame(Common() + " --replay " + script.string(), errors.string()), 2) << c.script;
+    std::ifstream in(errors);
+    const std::string message((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_NE(message.find(std::string("bad.txt ") + c.line), std::string::npos) << message;
   }
 }
 
