@@ -2,7 +2,6 @@
 
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
-#include "engine/prefs/Prefs.h"
 #include "game/flow/Global_Variable.h"
 #include "game/flow/PanelFade.h"
 #include "game/flow/RateGame.h"
@@ -23,7 +22,7 @@ void HomeController::Awake() {
 
 void HomeController::Start() {
   Set_Coin_Text();
-  if (Level_No_Txt) Level_No_Txt->SetText("Level No " + std::to_string(Prefs::GetInt("CurrentLevel", 1)));
+  if (Level_No_Txt) Level_No_Txt->SetText("Level No " + std::to_string(Global_Variable::CurrentLevel()));
 }
 
 void HomeController::Set_Coin_Text() {

@@ -173,11 +173,12 @@ TEST_F(Executable, TheMemorySettingFromTheEnvironmentChoosesTheShadows) {
   }
 }
 
-// Buys skin 1 with coins given on the command line, switches sound off and presses play.
+// Claims the daily bonus, buys skin 1 with coins given on the command line, switches sound off and
+// presses play.
 const std::string kShopReplay = std::string(SHADOWSTEP_TEST_DIR) + "/app/replays/buy_skin_mute_play.txt";
 
 TEST_F(Executable, AReplayOfAFreshStoreBuysASkinMutesAndPlaysWithIt) {
-  const std::string run = Common() + " --scene HomeScene --seed 4 --pref Total_Coins=500 --frames 400";
+  const std::string run = Common() + " --scene HomeScene --seed 4 --pref Total_Coins=500 --frames 600";
   const auto recording = dir_ / "recorded.txt";
   ASSERT_EQ(RunGame(run + " --replay " + kShopReplay + " --record " + recording.string()), 0);
   const auto first = Report();
@@ -185,7 +186,7 @@ TEST_F(Executable, AReplayOfAFreshStoreBuysASkinMutesAndPlaysWithIt) {
   EXPECT_EQ(first["prefs"]["Player"], 1);
   EXPECT_EQ(first["prefs"]["Player_1"], 1);
   EXPECT_EQ(first["prefs"]["Sound"], 0);
-  EXPECT_EQ(first["prefs"]["Total_Coins"], 500 - 150);
+  EXPECT_EQ(first["prefs"]["Total_Coins"], 500 + 100 - 150) << "the bonus, then skin 1";
   int players = 0;
   for (const auto& o : first["objects"]) {
     if (o["tag"] != "Player" || o["parent"] != nullptr) continue;

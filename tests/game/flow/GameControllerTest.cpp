@@ -200,7 +200,7 @@ TEST_F(GameFlow, ASavedLevelBelowOneIsLevelOneInTheBuildInEveryLabelAndAfterAWin
     Prefs::SetInt("CurrentLevel", saved);
     h_.Load("HomeScene");
     h_.Step(2);
-    EXPECT_EQ(h_.Find("LevelText")->GetComponent<Text>()->text(), "Level 1") << saved;
+    EXPECT_EQ(h_.Find("Level_No_Txt")->GetComponent<Text>()->text(), "Level No 1") << saved;
     Start(saved);
     EXPECT_EQ(gc_->Level_No_Txt->text(), "Level 1") << saved;
     EXPECT_EQ(LevelGenerator::Instance->curentLevel, 1) << saved;

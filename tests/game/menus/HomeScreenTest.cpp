@@ -9,6 +9,7 @@
 #include "engine/core/SceneManager.h"
 #include "engine/platform/Config.h"
 #include "engine/platform/UrlOpener.h"
+#include "engine/platform/WallClock.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/EventSystem.h"
@@ -31,6 +32,8 @@ constexpr int kFps = 50;
 class HomeScreen : public ::testing::Test {
  protected:
   void Open() {
+    // Today's bonus is taken, so its panel stays away from the taps.
+    Prefs::SetString("LastTime", WallClock::FormatLocal(WallClock::Now()));
     h_.Load("HomeScene");
     h_.Step(2);
     home_ = HomeController::Instance.get();

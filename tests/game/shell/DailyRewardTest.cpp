@@ -73,12 +73,12 @@ TEST_F(Reward, AClaimPaysOncePerVisitPlaysItsSoundsAndHidesThePanelAfterThreePoi
   TapButton("Claim_Reward");  // the panel is still up: a second press changes nothing
   EXPECT_EQ(Global_Variable::Total_Coins(), 40 + 100);
 
-  // At 60 fps: coins on slot 2 at 0.3 s (frame 18), the panel hidden at 3.3 s (frame 198).
-  h_.Step(static_cast<int>(claimed + 17 - Time::frameCount()));
+  // At the home screen's 50 fps: coins on slot 2 at 0.3 s (frame 15), the panel hidden at 3.3 s (frame 165).
+  h_.Step(static_cast<int>(claimed + 14 - Time::frameCount()));
   EXPECT_NE(sound.Audio_Sources[2]->clip, sound.Coins);
   h_.Step(1);
   EXPECT_EQ(sound.Audio_Sources[2]->clip, sound.Coins);
-  h_.Step(197 - 18);
+  h_.Step(164 - 15);
   EXPECT_TRUE(PanelShown());
   h_.Step(1);
   EXPECT_FALSE(PanelShown());
