@@ -63,6 +63,12 @@ TextureImage ProceduralTextures::Make(const std::string& name) {
       const float inner = 1.f - 0.25f * std::min(Smooth(0.4f, 0.02f, d), 1.f - Smooth(0.34f, 0.02f, d));
       return Smooth(0.48f, 0.02f, d) * inner;
     });
+  if (name == "vignette")  // clear in the middle, strongest along the edges
+    return Paint(128, false, [](float u, float v) {
+      const float edge = std::min(std::min(u, 1.f - u), std::min(v, 1.f - v));
+      const float a = std::clamp(1.f - edge / 0.22f, 0.f, 1.f);
+      return a * a;
+    });
   return {};
 }
 

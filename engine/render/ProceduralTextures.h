@@ -13,7 +13,8 @@ struct TextureImage {
 };
 
 /// The built-in textures that materials and UI images name: "stripes" (chevrons for path lines),
-/// "dots", "checker", "ring", "circle", "rounded" (a rounded rectangle), "coin", "soft" (a soft dot).
+/// "dots", "checker", "ring", "circle", "rounded" (a rounded rectangle), "coin", "soft" (a soft dot),
+/// "vignette" (clear in the middle, solid along the edges).
 class ProceduralTextures {
  public:
   /// The image named `name`; empty (width 0) for an unknown name.

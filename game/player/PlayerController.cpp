@@ -60,7 +60,7 @@ void PlayerController::Kill(Collider& other) {
   auto* controller = guard.GetComponent<AiPlayerController>();
   // The dying body stays a second; touching it again must not count another kill.
   if (controller && controller->_isDie) return;
-  CountKill();
+  CountKill(guard);
   ShowDieEffect(other.transform().position());
   if (controller) controller->Destroy_AiPlayer();
   After_PlayerKill_AiPlayer1(guard.name());

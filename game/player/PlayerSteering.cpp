@@ -47,9 +47,10 @@ void PlayerSteering::WriteCounter() const {
                                                               std::to_string(totalAiPlayer));
 }
 
-void PlayerSteering::CountKill() {
+void PlayerSteering::CountKill(GameObject& guard) {
   --remainingAiPlayer;
   WriteCounter();
+  if (Feedback) Feedback->Kill(guard);
   if (SoundManager* sound = SoundManager::Instance.get()) {
     sound->Play_Sound(2, sound->Coins);
     sound->Play_Sound(3, sound->Die);
@@ -162,6 +163,7 @@ void PlayerSteering::TakeBullet(Collider& bullet) {
     BloodParticle->Play();
   }
   bullet.gameObject().scene().Destroy(bullet.gameObject());
+  if (Feedback) Feedback->Hit(Health_Bar.get());
 }
 
 void PlayerSteering::HideLine() {

@@ -12,6 +12,7 @@
 #include "engine/physics/Physics.h"
 #include "engine/render/LineRenderer.h"
 #include "engine/render/ParticleSystem.h"
+#include "game/player/PlayFeedback.h"
 
 namespace ss {
 
@@ -43,6 +44,7 @@ class PlayerSteering : public Component, public TriggerHandler {
   int totalAiPlayer = 0;                  // guards when the level began
   int remainingAiPlayer = 0;              // guards still alive
   bool _isAiPlayer = false;               // attack mode: the last accepted tap was on a guard
+  Ref<PlayFeedback> Feedback;             // what a kill and a hit look like; optional
 
   /// Trims the drawn attack path: drops final segments shorter than 1 unit (at most two), then pulls the
   /// last point 1 unit back along the final segment; an empty or one-point list is cleared.
@@ -62,8 +64,9 @@ class PlayerSteering : public Component, public TriggerHandler {
   void CountGuards();
   /// Writes "remaining / total" into the game controller's counter.
   void WriteCounter() const;
-  /// A kill's common part: one guard less on the counter, and the coins and death sounds.
-  void CountKill();
+  /// A kill's common part: one guard less on the counter, the coins and death sounds, and the kill's
+  /// feedback on `guard`.
+  void CountKill(GameObject& guard);
   /// Attack mode on `guard`: follow it and show the marker on it.
   void AttackGuard(GameObject& guard);
   /// A bullet's common part: one hit off the bar, blood where it struck, the bullet destroyed.

@@ -10,6 +10,9 @@
 #include "game/guards/BulletFireController.h"
 #include "game/guards/FieldOfView.h"
 #include "game/guards/PatrolSettings.h"
+#include "game/guards/SpottedMarker.h"
+#include "game/player/FeedbackEffects.h"
+#include "game/player/TintFlash.h"
 #include "game/scenes/BulletTemplate.h"
 #include "game/scenes/Figure.h"
 #include "game/scenes/GameLayers.h"
@@ -24,7 +27,6 @@ constexpr float kStoppingDistance = 0.2f;
 constexpr float kBodyRadius = 0.4f, kBodyHeight = 1.8f;
 // One ray every 5 degrees: 23 rays for the 110-degree cone, smooth enough on a phone screen.
 constexpr float kMeshResolution = 0.2f;
-constexpr Vec4 kConeColor{1.f, 0.82f, 0.3f, 0.35f};
 
 FigureLook GuardLook() {
   FigureLook l;
@@ -58,13 +60,33 @@ void MuzzleFlash(ParticleSystem& p) {
   p.blend = ParticleBlend::Additive;
 }
 
-void ViewCone(GameObject& root) {
+// A round yellow sign with a dark "!", its face towards -z: the marker turns it to face the camera.
+GameObject& SpottedSign(GameObject& root) {
+  GameObject& sign = root.scene().CreateObject("Spotted", &root);
+  sign.transform().SetLocalPosition({0.f, FeedbackEffects::kSpottedMarkerHeight, 0.f});
+  auto flat = [](Vec4 c) {
+    SurfaceMaterial m = kit::Plain(c);
+    m.unlit = true;
+    m.castsShadows = false;
+    return m;
+  };
+  GameObject& disc = kit::Visual(sign, "Disc", kit::UnitCylinder(), {0.f, 0.f, 0.f}, {1.f, 0.04f, 1.f},
+                                 flat(FeedbackEffects::kSpottedColor));
+  disc.transform().SetLocalRotation(Euler(90.f, 0.f, 0.f));
+  const Vec4 ink{0.12f, 0.08f, 0.05f, 1.f};
+  kit::Visual(sign, "Bar", kit::UnitBox(), {0.f, 0.1f, -0.05f}, {0.16f, 0.44f, 0.02f}, flat(ink));
+  kit::Visual(sign, "Dot", kit::UnitBox(), {0.f, -0.26f, -0.05f}, {0.16f, 0.15f, 0.02f}, flat(ink));
+  sign.SetActive(false);
+  return sign;
+}
+
+MeshRenderer& ViewCone(GameObject& root) {
   GameObject& cone = root.scene().CreateObject("ViewCone", &root);
   cone.transform().SetLocalPosition({0.f, 0.03f, 0.f});
   MeshFilter& filter = cone.AddComponent<MeshFilter>();
   MeshRenderer& renderer = cone.AddComponent<MeshRenderer>();
   renderer.queue = RenderQueue::FloorDecal;
-  renderer.material.color = kConeColor;
+  renderer.material.color = FeedbackEffects::kConeCalm;
   renderer.material.transparent = true;
   renderer.material.unlit = true;
   renderer.material.castsShadows = false;
@@ -74,6 +96,7 @@ void ViewCone(GameObject& root) {
   view.meshResolution = kMeshResolution;
   view.obstacleMask = kDefaultRaycastMask;
   view.viewMeshFilter = Ref<MeshFilter>(filter);
+  return renderer;
 }
 
 }  // namespace
@@ -111,7 +134,10 @@ std::shared_ptr<const Template> MakeGuardTemplate() {
     gun.FireParticle = Ref<ParticleSystem>(flash);
     Sensor(root, "SensorRight", 45.f, Direction::right);
     Sensor(root, "SensorLeft", -45.f, Direction::left);
-    ViewCone(root);
+    root.AddComponent<TintFlash>();
+    SpottedMarker& spotted = root.AddComponent<SpottedMarker>();
+    spotted.Mark = Ref<GameObject>(SpottedSign(root));
+    spotted.Cone = Ref<MeshRenderer>(ViewCone(root));  // the last child: hidden at death
   };
   return t;
 }

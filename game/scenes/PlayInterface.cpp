@@ -7,6 +7,7 @@
 #include "game/flow/PanelChildren.h"
 #include "game/flow/PlayFraming.h"
 #include "game/level/LoadingProgress.h"
+#include "game/player/PlayFeedback.h"
 #include "game/scenes/CoinBurst.h"
 #include "game/scenes/PlayScene.h"
 #include "game/scenes/SceneKit.h"
@@ -153,8 +154,11 @@ GameObject& BuildCover(Scene& scene) {
 
 }  // namespace
 
-GameObject& BuildPlayInterface(Scene& scene, GameController& controller) {
+GameObject& BuildPlayInterface(Scene& scene, GameController& controller, PlayFeedback& feedback) {
   GameObject& hud = kit::MakeCanvas(scene, "HudCanvas", 0);
+  GameObject& vignette = UiFill(hud, "HitVignette");  // first: under the HUD bar
+  AddImage(vignette, Vec4(0.f), "vignette").SetRaycastTarget(false);
+  feedback.HitVignette = Ref<ScreenFlash>(vignette.AddComponent<ScreenFlash>());
   GameObject& coinIcon = BuildHud(hud, controller);
   BuildTutorialPanel(hud, controller);
   GameObject& panels = kit::MakeCanvas(scene, "PanelCanvas", 10);

@@ -4,11 +4,14 @@
 #include "engine/nav/NavMeshSurface.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
+#include "engine/render/ParticleSystem.h"
 #include "engine/ui/EventSystem.h"
 #include "game/flow/GameController.h"
 #include "game/flow/PlayFraming.h"
 #include "game/guards/AiPlayer_Upgration.h"
 #include "game/level/LevelGenerator.h"
+#include "game/player/PlayFeedback.h"
+#include "game/player/Shaker.h"
 #include "game/scenes/GameScenes.h"
 #include "game/scenes/GuardTemplate.h"
 #include "game/scenes/LevelPieces.h"
@@ -29,6 +32,7 @@ GameObject& BuildCameraRig(Scene& scene) {
   top.SetReported(true);
   top.transform().SetLocalPosition(PlayFraming::k2DOffset);
   top.transform().SetLocalRotation(Euler(90.f, 0.f, 0.f));
+  top.AddComponent<Shaker>();
   Camera& c2 = top.AddComponent<Camera>();
   c2.orthographic = true;
   c2.orthographicSize = PlayFraming::k2DHalfHeight;
@@ -36,6 +40,7 @@ GameObject& BuildCameraRig(Scene& scene) {
   slant.SetReported(true);
   slant.transform().SetLocalPosition(PlayFraming::k3DOffset);
   slant.transform().SetLocalRotation(Euler(PlayFraming::k3DPitch, 0.f, 0.f));
+  slant.AddComponent<Shaker>();
   Camera& c3 = slant.AddComponent<Camera>();
   c3.fieldOfView = PlayFraming::k3DFieldOfView;
   slant.SetActive(false);
@@ -68,7 +73,30 @@ GameObject& BuildRedSpot(Scene& scene) {
   return spot;
 }
 
-void BuildGenerator(Scene& scene, GameObject& cover) {
+// A shower of gold stars thrown upwards above a killed guard.
+PlayFeedback& BuildFeedback(Scene& scene, GameObject& rig) {
+  GameObject& o = scene.CreateObject("PlayFeedback");
+  PlayFeedback& feedback = o.AddComponent<PlayFeedback>();
+  feedback.CameraRig = Ref<GameObject>(rig);
+  GameObject& burst = scene.CreateObject("KillBurst", &o);
+  burst.transform().SetLocalRotation(Euler(-90.f, 0.f, 0.f));
+  ParticleSystem& p = burst.AddComponent<ParticleSystem>();
+  p.count = 40;
+  p.speedMin = 3.f;
+  p.speedMax = 7.f;
+  p.coneDegrees = 70.f;
+  p.lifetime = 0.7f;
+  p.size = 0.32f;
+  p.gravity = 9.f;
+  p.drag = 1.5f;
+  p.colorStart = {1.f, 0.95f, 0.5f, 1.f};
+  p.colorEnd = {1.f, 0.45f, 0.1f, 0.f};
+  p.blend = ParticleBlend::Additive;
+  feedback.KillBurst = Ref<ParticleSystem>(p);
+  return feedback;
+}
+
+void BuildGenerator(Scene& scene, GameObject& cover, PlayFeedback& feedback) {
   GameObject& level = scene.CreateObject("Level");
   GameObject& o = scene.CreateObject("LevelGenerator");
   LevelGenerator& g = o.AddComponent<LevelGenerator>();
@@ -86,7 +114,7 @@ void BuildGenerator(Scene& scene, GameObject& cover) {
   g.Box_Y = pieces.Box_Y;
   g.Others = pieces.Others;
   GameObject& aim = BuildTargetAim(scene);
-  for (const Skin& skin : Skins()) g.Players.emplace_back(BuildPlayerObject(scene, skin, aim));
+  for (const Skin& skin : Skins()) g.Players.emplace_back(BuildPlayerObject(scene, skin, aim, feedback));
 }
 
 }  // namespace
@@ -101,8 +129,9 @@ void BuildPlayScene(Scene& scene) {
   GameController& controller = controllerObject.AddComponent<GameController>();
   controller.MainCamera = Ref<GameObject>(rig);
   controller.RedSpot = Ref<GameObject>(BuildRedSpot(scene));
-  GameObject& cover = BuildPlayInterface(scene, controller);
-  BuildGenerator(scene, cover);
+  PlayFeedback& feedback = BuildFeedback(scene, rig);
+  GameObject& cover = BuildPlayInterface(scene, controller, feedback);
+  BuildGenerator(scene, cover, feedback);
 }
 
 }  // namespace ss

@@ -14,6 +14,7 @@
 #include "game/player/Linerenderer_Controller.h"
 #include "game/player/PlayerController.h"
 #include "game/player/Rotate_Z.h"
+#include "game/player/Shaker.h"
 #include "game/player/TargetAim.h"
 #include "game/scenes/Figure.h"
 #include "game/scenes/SceneKit.h"
@@ -49,6 +50,7 @@ GameObject& BuildHealthBar(GameObject& player) {
   bar.transform().SetLocalPosition({0.f, kBarHeight, 0.f});
   GameObject& frame = scene.CreateObject("Frame", &bar);
   frame.transform().SetLocalPosition({0.f, 0.f, kBarAhead});
+  frame.AddComponent<Shaker>();
   GameObject& fill = scene.CreateObject("Fill", &frame);
   fill.transform().SetLocalPosition({-kBarWidth / 2.f, 0.02f, 0.f});
   kit::Visual(fill, "FillBox", kit::UnitBox(), {kBarWidth / 2.f, 0.f, 0.f}, {kBarWidth, 0.05f, 0.18f},
@@ -151,7 +153,9 @@ void BuildCameraFollow(GameObject& player) {
   o.AddComponent<CameraController>();
 }
 
-void Wire(PlayerSteering& c, LineRenderer& line, ParticleSystem& blood, GameObject& aim, GameObject& bar) {
+void Wire(PlayerSteering& c, LineRenderer& line, ParticleSystem& blood, GameObject& aim, GameObject& bar,
+          PlayFeedback& feedback) {
+  c.Feedback = Ref<PlayFeedback>(feedback);
   c.lineRenderer = Ref<LineRenderer>(line);
   c.BloodParticle = Ref<ParticleSystem>(blood);
   c.TargetAim = Ref<GameObject>(aim);
@@ -184,7 +188,7 @@ GameObject& BuildTargetAim(Scene& scene) {
   return aim;
 }
 
-GameObject& BuildPlayerObject(Scene& scene, const Skin& skin, GameObject& targetAim) {
+GameObject& BuildPlayerObject(Scene& scene, const Skin& skin, GameObject& targetAim, PlayFeedback& feedback) {
   GameObject& player = scene.CreateObject("Player_" + skin.name);
   player.SetTag("Player");
   player.SetReported(true);
@@ -209,10 +213,10 @@ GameObject& BuildPlayerObject(Scene& scene, const Skin& skin, GameObject& target
   BuildCameraFollow(player);
 
   PlayerController& controller = player.AddComponent<PlayerController>();
-  Wire(controller, line, blood, targetAim, bar);
+  Wire(controller, line, blood, targetAim, bar, feedback);
   controller.DieEffects = std::move(dieEffects);
   Player_Tutorial& tutorial = player.AddComponent<Player_Tutorial>();
-  Wire(tutorial, line, blood, targetAim, bar);
+  Wire(tutorial, line, blood, targetAim, bar, feedback);
   tutorial.SetEnabled(false);
   player.SetActive(false);
   return player;

@@ -74,7 +74,7 @@ void Player_Tutorial::Kill(Collider& other) {
   auto* guard = other.gameObject().GetComponent<AiPlayer_Tutorial>();
   // The dying body stays a second; touching it again must not count another kill.
   if (guard && guard->dying()) return;
-  CountKill();
+  CountKill(other.gameObject());
   if (guard) guard->Destroy_AiPlayer();
   if (remainingAiPlayer <= 0) {
     GameController::Instance->_gameOver = true;

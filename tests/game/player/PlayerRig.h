@@ -41,7 +41,8 @@ class PlayerRig : public ::testing::Test {
     generator.SetEnabled(false);  // its Start would build a level
     LevelGenerator::Instance = Ref<LevelGenerator>(generator);
     aim_ = &BuildTargetAim(Scene());
-    player_ = &BuildPlayerObject(Scene(), Skins()[0], *aim_);
+    PlayFeedback& feedback = Scene().CreateObject("PlayFeedback").AddComponent<PlayFeedback>();
+    player_ = &BuildPlayerObject(Scene(), Skins()[0], *aim_, feedback);
   }
   void TearDown() override {
     SceneManager::Clear();
