@@ -5,6 +5,7 @@ namespace {
 
 struct PointerState {
   bool down = false, held = false, up = false;
+  bool back = false;
   Vec2 position{270.f, 480.f};
   Vec2 screen{540.f, 960.f};
 };
@@ -19,6 +20,8 @@ PointerState& State() {
 bool Input::GetPointerDown() { return State().down; }
 bool Input::GetPointer() { return State().held; }
 bool Input::GetPointerUp() { return State().up; }
+bool Input::GetBackDown() { return State().back; }
+void Input::SetBackDown(bool down) { State().back = down; }
 Vec2 Input::pointerPosition() { return State().position; }
 Vec2 Input::screenSize() { return State().screen; }
 

@@ -14,6 +14,8 @@ class Input {
   static bool GetPointer();
   /// Released in this frame.
   static bool GetPointerUp();
+  /// The back key (Escape on a desktop) went down in this frame.
+  static bool GetBackDown();
   /// The pointer's position in window pixels, bottom-left origin.
   static Vec2 pointerPosition();
   /// The window size in pixels.
@@ -21,6 +23,8 @@ class Input {
 
   /// Loop use: the pointer state for the frame about to run.
   static void SetFrameState(bool down, bool held, bool up, Vec2 position);
+  /// Loop use: whether the back key went down in the frame about to run.
+  static void SetBackDown(bool down);
   /// Loop use: the window size in pixels.
   static void SetScreenSize(Vec2 size);
   /// Loop use: no press, no hold, centre of a 540 x 960 screen.

@@ -10,6 +10,7 @@ struct Clock {
   float delta = 0.f;
   uint64_t frame = 0;
   int targetFps = 60;
+  bool paused = false;
 };
 
 Clock& TheClock() {
@@ -24,6 +25,8 @@ float Time::deltaTime() { return TheClock().delta; }
 float Time::fixedDeltaTime() { return 0.02f; }
 uint64_t Time::frameCount() { return TheClock().frame; }
 int Time::targetFrameRate() { return TheClock().targetFps; }
+bool Time::paused() { return TheClock().paused; }
+void Time::SetPaused(bool paused) { TheClock().paused = paused; }
 
 void Time::SetTargetFrameRate(int fps) {
   assert(fps > 0);

@@ -19,9 +19,15 @@ class Time {
   /// Sets the frame rate the loop aims at; headless steps become exactly 1 / rate.
   static void SetTargetFrameRate(int fps);
 
+  /// Whether game time stands still: frames go on with a zero step for input, the UI and the per-frame
+  /// and after-frame calls, while fixed steps, agents and sequences wait.
+  static bool paused();
+  /// Stops or restarts game time (a pause menu); the sound holds while it stands still.
+  static void SetPaused(bool paused);
+
   /// Frame loop only: starts a new frame that is `dt` seconds after the last one.
   static void BeginFrame(double dt);
-  /// Frame loop only: back to time 0, frame 0, 60 fps.
+  /// Frame loop only: back to time 0, frame 0, 60 fps, running.
   static void Reset();
 };
 

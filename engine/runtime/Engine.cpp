@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <thread>
+#include <utility>
 
 #include "engine/audio/AudioSystem.h"
 #include "engine/audio/NullAudioBackend.h"
@@ -151,6 +152,7 @@ void Engine::FeedInput() {
   }
   if (down) held_ = true;
   Input::SetFrameState(down, held_, up, pointer_);
+  Input::SetBackDown(std::exchange(backScripted_, false) || (presenter_ && presenter_->TakeBackPress()));
   if (up) held_ = false;
 }
 
@@ -172,17 +174,21 @@ void Engine::StepFrame() { StepFrameWithDelta(NextStep()); }
 void Engine::StepFrameWithDelta(double dt) {
   Scene* scene = SceneManager::ActiveOrNull();
   if (!scene) return;
+  // A pause holds game time: the frame still takes input and draws, with a zero step.
+  const bool paused = Time::paused();
+  if (paused != soundHeldForPause_) AudioSystem::Backend().PauseAll(soundHeldForPause_ = paused);
+  if (paused) dt = 0.0;
   Time::BeginFrame(dt);
   AudioSystem::Backend().Update(Time::time());
-  RunFixedSteps(dt);
+  if (!paused) RunFixedSteps(dt);
   FeedInput();
   if (EventSystem* events = EventSystem::Current()) events->ProcessPointer();
   scene->RunStart();
   scene->RunUpdate();
-  NavSystem::StepAgents(static_cast<float>(dt));
+  if (!paused) NavSystem::StepAgents(static_cast<float>(dt));
   HttpClient::Main().Update();
   NotificationScheduler::Main().Update();
-  scene->RunSequences();
+  if (!paused) scene->RunSequences();
   scene->RunLateUpdate();
   if (presenter_) presenter_->Present(*scene);
   scene->FlushDestroyed();
@@ -223,7 +229,7 @@ void Engine::WaitForFocus() {
     presenter_->PollEvents(ignored, quit_, focused_);
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
   }
-  AudioSystem::Backend().PauseAll(false);
+  AudioSystem::Backend().PauseAll(Time::paused());  // a pause menu keeps the sound held
 }
 
 bool Engine::SaveScreenshot(const std::string& path) {

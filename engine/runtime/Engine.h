@@ -48,6 +48,8 @@ class Engine {
   void Press(Vec2 screen);
   /// Scripted input: releases a held pointer in the next frame.
   void Release();
+  /// Scripted input: the back key (Escape) goes down in the next frame.
+  void PressBack() { backScripted_ = true; }
 
   /// Feeds `events` (a read pointer script) as pointer input, each in the frame it names, alongside any
   /// window input; replaces an earlier replay.
@@ -76,6 +78,8 @@ class Engine {
   bool quit_ = false;
   bool held_ = false;
   bool focused_ = true;
+  bool backScripted_ = false;
+  bool soundHeldForPause_ = false;
   Vec2 pointer_{270.f, 480.f};
   std::deque<PointerEvent> scripted_;
   std::unique_ptr<PointerReplay> replay_;

@@ -26,6 +26,8 @@ class FramePresenter {
   virtual void Present(const Scene& scene) = 0;
   /// Writes the last presented frame as PNG; false with a log line on failure.
   virtual bool SaveScreenshot(const std::string& path) = 0;
+  /// Whether the back key (Escape) went down since the last call; clears it.
+  virtual bool TakeBackPress() { return false; }
   /// Drawable size in pixels.
   virtual Vec2 ScreenSize() const = 0;
 };

@@ -37,7 +37,7 @@ nlohmann::json BuildReport(const Scene& scene) {
     if (!o.destroyed() && Listed(o)) objects.push_back(ObjectEntry(o));
   });
   nlohmann::json report = {{"scene", scene.name()}, {"frame", Time::frameCount()}, {"time", Time::time()},
-                            {"prefs", prefs},        {"objects", objects},          {"log", Log::Lines()}};
+                           {"prefs", prefs},        {"objects", objects},          {"log", Log::Lines()}};
   ReportSections::AddTo(report);
   return report;
 }

@@ -5,6 +5,7 @@
 #include "game/flow/GameController.h"
 #include "game/flow/GameValues.h"
 #include "game/flow/PanelChildren.h"
+#include "game/flow/PauseMenu.h"
 #include "game/flow/PlayFraming.h"
 #include "game/level/LoadingProgress.h"
 #include "game/player/PlayFeedback.h"
@@ -119,6 +120,27 @@ void BuildRatePanel(GameObject& canvas, GameController& c) {
   c.RatePanel = Ref<GameObject>(p);
 }
 
+// The back key's overlay: game time stands still under it.
+void BuildPausePanel(GameObject& canvas) {
+  GameObject& o = canvas.scene().CreateObject("PauseMenu");
+  PauseMenu& menu = o.AddComponent<PauseMenu>();
+  auto call = [ref = Ref<PauseMenu>(menu)](void (PauseMenu::*method)()) {
+    return [ref, method] {
+      if (ref) (ref.get()->*method)();
+    };
+  };
+  GameObject& p = Panel(canvas, "PausePanel");
+  AddImage(UiFill(p, "Shade"), {0, 0, 0, 0.6f});  // 0: takes every press, so play gets none
+  AddText(UiObject(p, "Title", {0.5f, 0.62f}, {0.5f, 0.62f}, {0, 0}, {1000, 160}), "PAUSED", 110,
+          colors::kText, true);  // 1
+  MakeButton(p, "ResumeButton", "RESUME", {0.5f, 0.48f}, {0, 0}, {600, 160}, colors::kButton,
+             call(&PauseMenu::Resume));  // 2
+  MakeButton(p, "HomeButton", "HOME", {0.5f, 0.37f}, {0, 0}, {480, 120}, {0.3f, 0.3f, 0.35f, 1.f},
+             call(&PauseMenu::Home));  // 3
+  p.SetActive(false);
+  menu.PausePanel = Ref<GameObject>(p);
+}
+
 void BuildTutorialPanel(GameObject& canvas, GameController& c) {
   constexpr Vec2 size = kTutorialHintPanelSize;
   GameObject& p = UiObject(canvas, "TutorialPanel", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, size);
@@ -165,6 +187,7 @@ GameObject& BuildPlayInterface(Scene& scene, GameController& controller, PlayFee
   BuildCompletePanel(panels, controller, coinIcon);
   BuildFailPanel(panels, controller);
   BuildRatePanel(panels, controller);
+  BuildPausePanel(panels);
   return BuildCover(scene);
 }
 

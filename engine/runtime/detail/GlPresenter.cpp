@@ -2,6 +2,8 @@
 
 #include <SDL2/SDL.h>
 
+#include <utility>
+
 #include "engine/core/Log.h"
 
 namespace ss {
@@ -41,6 +43,8 @@ void GlPresenter::PollEvents(std::vector<PointerSample>& pointer, bool& quit, bo
         break;
       case SDL_KEYDOWN:
         if (e.key.keysym.sym == SDLK_F11) window_.ToggleFullscreen();
+        if ((e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK) && !e.key.repeat)
+          backPressed_ = true;
         break;
       case SDL_WINDOWEVENT:
         if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST || e.window.event == SDL_WINDOWEVENT_MINIMIZED)
@@ -65,6 +69,8 @@ void GlPresenter::PollEvents(std::vector<PointerSample>& pointer, bool& quit, bo
     }
   }
 }
+
+bool GlPresenter::TakeBackPress() { return std::exchange(backPressed_, false); }
 
 void GlPresenter::Present(const Scene& scene) {
   const Vec2 size = ScreenSize();

@@ -1,8 +1,8 @@
 #pragma once
 #include <memory>
 
-#include "engine/render/detail/GlRenderer.h"
 #include "engine/render/RenderFrame.h"
+#include "engine/render/detail/GlRenderer.h"
 #include "engine/render/detail/Window.h"
 #include "engine/runtime/FramePresenter.h"
 #include "engine/runtime/SceneRenderer.h"
@@ -20,6 +20,7 @@ class GlPresenter : public FramePresenter {
   void Present(const Scene& scene) override;
   bool SaveScreenshot(const std::string& path) override;
   Vec2 ScreenSize() const override;
+  bool TakeBackPress() override;
 
  private:
   Vec2 ToPixels(float x, float y) const;
@@ -28,6 +29,7 @@ class GlPresenter : public FramePresenter {
   std::unique_ptr<GlRenderer> renderer_;
   std::unique_ptr<SceneRenderer> sceneRenderer_;
   RenderFrame frame_;
+  bool backPressed_ = false;
 };
 
 }  // namespace ss
