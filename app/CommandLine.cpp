@@ -18,7 +18,25 @@ std::optional<T> ParseNumber(const std::string& text) {
 const char* CommandLine::Usage() {
   return "usage: shadowstep [--headless | --offscreen] [--data-dir DIR] [--scene NAME] [--level N]\n"
          "                  [--pref KEY=VALUE]... [--seed S] [--frames N] [--autoplay]\n"
-         "                  [--screenshot FILE] [--report FILE] [--replay FILE] [--record FILE]\n";
+         "                  [--screenshot FILE] [--report FILE] [--replay FILE] [--record FILE]\n"
+         "                  [--help]\n"
+         "\n"
+         "  --headless          no window and no sound; exact fixed frame steps\n"
+         "  --offscreen         real drawing without a display, exact fixed frame steps\n"
+         "  --data-dir DIR      where the saves and the log live\n"
+         "  --scene NAME        start in this scene (HomeScene, PlayScene)\n"
+         "  --level N           store N as the level to play before the first scene\n"
+         "  --pref KEY=VALUE    store a saved value (a whole number when VALUE is one); repeatable\n"
+         "  --seed S            seed the random generator, so that a run repeats exactly\n"
+         "  --frames N          stop after N frames (headless and offscreen runs: 500)\n"
+         "  --autoplay          the bot plays by tapping the screen\n"
+         "  --screenshot FILE   write the last frame as PNG\n"
+         "  --report FILE       write a JSON report of the run at its end\n"
+         "  --replay FILE       feed the pointer events of FILE (FRAME down|move|up X Y per line)\n"
+         "  --record FILE       write this session's pointer events to FILE, for --replay\n"
+         "  --help              show this text (also -h)\n"
+         "\n"
+         "In the window: F11 toggles fullscreen, Esc pauses a level.\n";
 }
 
 std::variant<CommandLine, std::string> CommandLine::Parse(const std::vector<std::string>& args) {

@@ -15,6 +15,24 @@
 namespace ss::test {
 namespace {
 
+TEST(CommandLine, HelpExplainsEveryOptionThatParses) {
+  const std::vector<std::vector<std::string>> options = {{"--headless"},          {"--offscreen"},
+                                                         {"--data-dir", "d"},     {"--scene", "PlayScene"},
+                                                         {"--level", "2"},        {"--pref", "A=1"},
+                                                         {"--seed", "1"},         {"--frames", "3"},
+                                                         {"--autoplay"},          {"--screenshot", "a.png"},
+                                                         {"--report", "r.json"},  {"--replay", "in.txt"},
+                                                         {"--record", "out.txt"}, {"--help"}};
+  const std::string usage = CommandLine::Usage();
+  for (const auto& option : options) {
+    EXPECT_TRUE(std::holds_alternative<CommandLine>(CommandLine::Parse(option))) << option[0];
+    // Listed once in the synopsis and once more with what it does.
+    const size_t first = usage.find(option[0]);
+    ASSERT_NE(first, std::string::npos) << option[0] << " is not in --help";
+    EXPECT_NE(usage.find(option[0] + " ", first + 1), std::string::npos) << option[0] << " is not explained";
+  }
+}
+
 TEST(CommandLine, ParsesEveryOption) {
   const auto parsed = CommandLine::Parse(
       {"--headless",   "--data-dir", "/tmp/x",   "--scene", "PlayScene", "--level",  "7",        "--pref",
