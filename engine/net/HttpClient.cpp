@@ -61,12 +61,21 @@ struct HttpClient::Transfer {
   std::unique_ptr<CURL, EasyCleanup> easy;
   std::shared_ptr<HttpRequest> request;
   std::vector<uint8_t> body;
+  size_t maxBodyBytes = HttpOptions::kDefaultMaxBodyBytes;
+  bool overCap = false;
   std::array<char, CURL_ERROR_SIZE> errorText{};
 
+  // libcurl hands over decoded bytes, so a small compressed body that inflates past the cap stops here
+  // too, before a byte beyond the cap is kept.
   static size_t Receive(char* data, size_t size, size_t count, void* self) {
     auto* transfer = static_cast<Transfer*>(self);
-    transfer->body.insert(transfer->body.end(), data, data + size * count);
-    return size * count;
+    const size_t bytes = size * count;
+    if (bytes > transfer->maxBodyBytes - transfer->body.size()) {
+      transfer->overCap = true;
+      return CURL_WRITEFUNC_ERROR;
+    }
+    transfer->body.insert(transfer->body.end(), data, data + bytes);
+    return bytes;
   }
 };
 
@@ -113,6 +122,7 @@ std::shared_ptr<HttpRequest> HttpClient::Start(const std::string& url, const Htt
   auto request = std::make_shared<HttpRequest>(url);
   auto transfer = std::make_unique<Transfer>();
   transfer->request = request;
+  transfer->maxBodyBytes = options.maxBodyBytes;
   transfer->easy.reset(curl_easy_init());
   CURL* easy = transfer->easy.get();
   if (!multi_ || !easy) {
@@ -133,6 +143,9 @@ std::shared_ptr<HttpRequest> HttpClient::Start(const std::string& url, const Htt
   curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, transfer->errorText.data());
   curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &Transfer::Receive);
   curl_easy_setopt(easy, CURLOPT_WRITEDATA, transfer.get());
+  // A declared length over the cap fails before any body byte is read.
+  curl_easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(options.maxBodyBytes));
+  if (options.noBody) curl_easy_setopt(easy, CURLOPT_NOBODY, 1L);
   if (postBody) {
     curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(postBody->size()));
     curl_easy_setopt(easy, CURLOPT_COPYPOSTFIELDS, postBody->c_str());
@@ -166,7 +179,10 @@ void HttpClient::Complete(void* easy, int result) {
   long status = 0;
   curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &status);
   std::string error;
-  if (result != CURLE_OK) {
+  if (transfer->overCap || result == CURLE_FILESIZE_EXCEEDED) {
+    error = "response body larger than the limit of " + std::to_string(transfer->maxBodyBytes) + " bytes";
+    transfer->body.clear();
+  } else if (result != CURLE_OK) {
     error = transfer->errorText[0] ? transfer->errorText.data()
                                    : curl_easy_strerror(static_cast<CURLcode>(result));
   } else if (status >= 400) {

@@ -16,6 +16,13 @@ struct HttpOptions {
   double connectTimeoutSeconds = 5;
   /// Longest time for the whole request, in seconds [limit: > 0].
   double totalTimeoutSeconds = 10;
+  /// Largest body kept, in bytes after any decompression; a longer one fails the request [limit: > 0].
+  size_t maxBodyBytes = kDefaultMaxBodyBytes;
+  /// Asks for the headers only (a HEAD request): for probes that need the status, never the body.
+  bool noBody = false;
+
+  /// The body cap unless a request names its own: 2 MiB, ample for any text or JSON answer.
+  static constexpr size_t kDefaultMaxBodyBytes = size_t{2} << 20;
 };
 
 /// Starts HTTP(S) requests and advances them once per frame; main thread only.

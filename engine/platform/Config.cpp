@@ -17,10 +17,15 @@ constexpr std::array<std::string_view, Config::kNames.size()> kDefaults = {
     "https://play.google.com/store/apps/details?id=",
     "https://ads.shadowstep.invalid",
     "com.shadowstep.game",
-    "banner-ad-unit-placeholder",
-    "interstitial-ad-unit-placeholder",
+    // Well-formed ids of our own house inventory, so the stand-in shows its banner without a server.
+    "0000000000000000/0000000001",
+    "0000000000000000/0000000002",
     "",
     "Shadowstep",
+    "0000000000000000/0000000003",
+    "00000000000000000000000000000001",
+    "00000000000000000000000000000002",
+    "00000000000000000000000000000003",
 };
 
 }  // namespace

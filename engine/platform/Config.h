@@ -12,9 +12,18 @@ namespace ss {
 class Config {
  public:
   /// Every setting name, in a fixed order.
-  static constexpr std::array<std::string_view, 8> kNames = {
-      "probeUrl",       "storeUrlPrefix",       "adServerUrl",    "packageId",
-      "bannerAdUnitId", "interstitialAdUnitId", "deviceMemoryMb", "productName"};
+  static constexpr std::array<std::string_view, 12> kNames = {"probeUrl",
+                                                              "storeUrlPrefix",
+                                                              "adServerUrl",
+                                                              "packageId",
+                                                              "bannerAdUnitId",
+                                                              "interstitialAdUnitId",
+                                                              "deviceMemoryMb",
+                                                              "productName",
+                                                              "rewardedAdUnitId",
+                                                              "mediationBannerAdUnitId",
+                                                              "mediationInterstitialAdUnitId",
+                                                              "mediationRewardedAdUnitId"};
 
   /// All settings at their built-in defaults.
   Config();
@@ -45,6 +54,14 @@ class Config {
   const std::string& DeviceMemoryMb() const { return values_[6]; }
   /// The game's name as the desktop shows it (notification titles, application name).
   const std::string& ProductName() const { return values_[7]; }
+  /// Ad unit identifier of the rewarded ad.
+  const std::string& RewardedAdUnitId() const { return values_[8]; }
+  /// The mediated second network's banner unit (32 lower-case hex digits).
+  const std::string& MediationBannerAdUnitId() const { return values_[9]; }
+  /// The mediated second network's full-screen unit.
+  const std::string& MediationInterstitialAdUnitId() const { return values_[10]; }
+  /// The mediated second network's rewarded unit.
+  const std::string& MediationRewardedAdUnitId() const { return values_[11]; }
 
   /// The settings the game runs with; defaults until the runtime assigns Config::Load(...) at start-up.
   static Config& Main();

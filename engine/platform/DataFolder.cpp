@@ -36,6 +36,17 @@ bool WriteAll(int fd, std::string_view bytes) {
 
 }  // namespace
 
+namespace {
+std::optional<DataFolder>& MainFolder() {
+  static std::optional<DataFolder> folder;
+  return folder;
+}
+}  // namespace
+
+const DataFolder* DataFolder::Main() { return MainFolder() ? &*MainFolder() : nullptr; }
+
+void DataFolder::SetMain(std::optional<DataFolder> folder) { MainFolder() = std::move(folder); }
+
 std::optional<fs::path> DataFolder::ResolvePath(const fs::path& explicitDir) {
   std::error_code ec;
   if (!explicitDir.empty()) {

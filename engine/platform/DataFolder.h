@@ -17,6 +17,12 @@ class DataFolder {
   /// $HOME/.local/share/shadowstep; nullopt when none applies. Creates nothing.
   static std::optional<std::filesystem::path> ResolvePath(const std::filesystem::path& explicitDir);
 
+  /// The folder the running game keeps its files in; null when none is set (runs kept in memory). Main
+  /// thread; do not keep the pointer across SetMain.
+  static const DataFolder* Main();
+  /// Makes `folder` the one Main() returns; nullopt sets none.
+  static void SetMain(std::optional<DataFolder> folder);
+
   /// The folder's absolute path.
   const std::filesystem::path& Path() const { return root_; }
   /// Where `relativeName` lives inside the folder; nullopt, logged, for an empty, absolute or ".." name.

@@ -21,6 +21,8 @@ class NullRenderer final : public Renderer {
   void DestroyMesh(MeshHandle handle) override { meshes_.Remove(handle); }
   /// Registers a texture handle.
   TextureHandle CreateTexture(int width, int height, const uint8_t* rgba, bool repeat, bool linear) override;
+  /// Nothing to do.
+  void UpdateTexture(TextureHandle, int, int, const uint8_t*) override {}
   /// Releases the handle.
   void DestroyTexture(TextureHandle handle) override { textures_.Remove(handle); }
   /// One shared handle for all text, with the size SDL_ttf measures.

@@ -36,6 +36,9 @@ class Renderer {
   /// Uploads an RGBA8 image, top row first [limit: width, height > 0]; `repeat` wraps, `linear` filters.
   virtual TextureHandle CreateTexture(int width, int height, const uint8_t* rgba, bool repeat,
                                       bool linear) = 0;
+  /// Replaces a texture's pixels (RGBA8, top row first), resizing it when the size differs; stale handles and
+  /// empty sizes are ignored.
+  virtual void UpdateTexture(TextureHandle handle, int width, int height, const uint8_t* rgba) = 0;
   /// Frees a texture; null and stale handles are ignored.
   virtual void DestroyTexture(TextureHandle handle) = 0;
   /// Texture of rendered text (cached by text, size, colour and weight; evicted after some frames unused),

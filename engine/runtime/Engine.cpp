@@ -15,6 +15,8 @@
 #include "engine/nav/NavSystem.h"
 #include "engine/net/HttpClient.h"
 #include "engine/physics/Physics.h"
+#include "engine/platform/AdsSdk.h"
+#include "engine/platform/BannerSlot.h"
 #include "engine/platform/Config.h"
 #include "engine/platform/DataFolder.h"
 #include "engine/platform/NotificationScheduler.h"
@@ -57,6 +59,9 @@ Engine::~Engine() {
   UrlOpener::SetHandler(nullptr);
   NotificationScheduler::Install(nullptr);
   Prefs::Install(nullptr);
+  DataFolder::SetMain(std::nullopt);
+  BannerSlot::Clear(nullptr);
+  AdsSdk::Install(nullptr);
   Log::SetFile({});
 }
 
@@ -65,12 +70,15 @@ void Engine::StartServices() {
   if (!options_.assetsDir.empty()) TextResources::SetAssetsRoot(options_.assetsDir);
   if (options_.inMemoryPrefs) {
     Prefs::Install(PrefStore::OpenInMemory());
+    // Files (downloaded media) still need a folder when the caller names one.
+    if (!options_.dataDir.empty()) DataFolder::SetMain(DataFolder::Open(options_.dataDir));
   } else {
     const auto folder = DataFolder::Open(options_.dataDir);
     if (folder) {
       Log::SetFile(folder->Path() / "shadowstep.log");
       Config::Main() = Config::Load(folder->Path() / "config.json");
       Prefs::Install(PrefStore::Open(folder->Path() / "prefs.db"));
+      DataFolder::SetMain(folder);
     } else {
       Log::Error(
           "no data folder could be made; saved progress lives in memory only this run (set --data-dir)");

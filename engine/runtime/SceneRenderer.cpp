@@ -2,12 +2,14 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
+#include "engine/platform/BannerSlot.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
 #include "engine/render/LineRenderer.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/ProceduralTextures.h"
+#include "engine/runtime/BannerOverlay.h"
 #include "engine/ui/UiDrawList.h"
 
 namespace ss {
@@ -16,6 +18,7 @@ SceneRenderer::~SceneRenderer() {
   for (auto& [key, m] : meshes_) renderer_.DestroyMesh(m.handle);
   for (auto& [name, t] : textures_)
     if (t) renderer_.DestroyTexture(t);
+  for (auto& [key, t] : runtimeTextures_) renderer_.DestroyTexture(t.handle);
 }
 
 TextureHandle SceneRenderer::NamedTexture(const std::string& name) {
@@ -60,6 +63,24 @@ MeshHandle SceneRenderer::Upload(const std::shared_ptr<Mesh>& mesh) {
   return g.handle;
 }
 
+TextureHandle SceneRenderer::Upload(const std::shared_ptr<const Texture>& texture) {
+  if (texture->width() <= 0) return {};
+  GpuTexture& g = runtimeTextures_[texture.get()];
+  if (g.texture.expired() && g.handle) {  // a new texture at the address of a freed one
+    renderer_.DestroyTexture(g.handle);
+    g = GpuTexture{};
+  }
+  if (!g.handle) {
+    g.handle = renderer_.CreateTexture(texture->width(), texture->height(), texture->rgba().data(), false, true);
+    g.texture = texture;
+  } else if (g.version != texture->version()) {
+    renderer_.UpdateTexture(g.handle, texture->width(), texture->height(), texture->rgba().data());
+  }
+  g.version = texture->version();
+  g.used = true;
+  return g.handle;
+}
+
 void SceneRenderer::CollectWorld(const Scene& scene, RenderFrame& frame) {
   scene.ForEachObject([&](GameObject& o) {
     if (!o.activeInHierarchy()) return;
@@ -100,7 +121,7 @@ void SceneRenderer::CollectUi(const Scene& scene, Vec2 screen, RenderFrame& fram
       UiQuad q;
       q.rect = rect;
       q.color = c.color;
-      q.texture = NamedTexture(c.sprite);
+      q.texture = c.texture ? Upload(c.texture) : NamedTexture(c.sprite);
       q.opacity = c.opacity;
       q.fill = c.radial ? c.fillAmount : 1.f;
       frame.ui.emplace_back(q);
@@ -128,6 +149,15 @@ void SceneRenderer::DropUnused() {
       ++it;
     }
   }
+  for (auto it = runtimeTextures_.begin(); it != runtimeTextures_.end();) {
+    if (!it->second.used && it->second.texture.expired()) {
+      renderer_.DestroyTexture(it->second.handle);
+      it = runtimeTextures_.erase(it);
+    } else {
+      it->second.used = false;
+      ++it;
+    }
+  }
 }
 
 void SceneRenderer::Collect(const Scene& scene, Vec2 screen, RenderFrame& frame) {
@@ -138,6 +168,8 @@ void SceneRenderer::Collect(const Scene& scene, Vec2 screen, RenderFrame& frame)
   }
   CollectWorld(scene, frame);
   CollectUi(scene, screen, frame);
+  if (const std::optional<ShownBanner> banner = BannerSlot::Visible())
+    AppendBannerStrip(*banner, screen, [this](const std::string& name) { return NamedTexture(name); }, frame.ui);
   DropUnused();
 }
 

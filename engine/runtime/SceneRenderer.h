@@ -6,6 +6,7 @@
 
 #include "engine/render/RenderFrame.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/Texture.h"
 
 namespace ss {
 
@@ -32,7 +33,14 @@ class SceneRenderer {
     uint64_t version = 0;
     bool used = false;
   };
+  struct GpuTexture {
+    std::weak_ptr<const Texture> texture;
+    TextureHandle handle;
+    uint64_t version = 0;
+    bool used = false;
+  };
   MeshHandle Upload(const std::shared_ptr<Mesh>& mesh);
+  TextureHandle Upload(const std::shared_ptr<const Texture>& texture);
   Material Convert(const SurfaceMaterial& m);
   TextureHandle NamedTexture(const std::string& name);
   void CollectWorld(const Scene& scene, RenderFrame& frame);
@@ -42,6 +50,7 @@ class SceneRenderer {
   Renderer& renderer_;
   std::unordered_map<const Mesh*, GpuMesh> meshes_;
   std::map<std::string, TextureHandle> textures_;
+  std::unordered_map<const Texture*, GpuTexture> runtimeTextures_;
 };
 
 }  // namespace ss

@@ -1,5 +1,8 @@
 #pragma once
+#include <memory>
 #include <string>
+
+#include "engine/render/Texture.h"
 
 #include "engine/ui/UiGraphic.h"
 #include "engine/ui/UiValue.h"
@@ -35,11 +38,16 @@ class Image : public UiGraphic {
   const std::string& sprite() const { return sprite_; }
   /// Sets the procedural image's name.
   void SetSprite(std::string sprite) { sprite_ = std::move(sprite); }
+  /// Run-time pixels shown instead of the procedural image; null when none.
+  const std::shared_ptr<Texture>& texture() const { return texture_; }
+  /// Shows `texture` (stretched over the rect); null goes back to the procedural image.
+  void SetTexture(std::shared_ptr<Texture> texture) { texture_ = std::move(texture); }
 
  private:
   float fillAmount_ = 1.f;
   FillMethod fillMethod_ = FillMethod::None;
   std::string sprite_;
+  std::shared_ptr<Texture> texture_;
 };
 
 }  // namespace ss

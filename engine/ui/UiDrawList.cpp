@@ -13,6 +13,7 @@ UiDrawCommand QuadOf(const Image& image) {
   c.radial = image.fillMethod() == FillMethod::Radial360;
   c.fillAmount = c.radial ? image.fillAmount() : 1.f;
   c.sprite = image.sprite();
+  c.texture = image.texture();
   return c;
 }
 

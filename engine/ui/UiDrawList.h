@@ -1,9 +1,11 @@
 #pragma once
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/core/Math.h"
 #include "engine/core/Scene.h"
+#include "engine/render/Texture.h"
 #include "engine/ui/Rect.h"
 #include "engine/ui/Text.h"
 
@@ -27,6 +29,8 @@ struct UiDrawCommand {
   bool radial = false;
   /// Procedural image name for a quad ("" for a plain rect).
   std::string sprite;
+  /// Run-time pixels for a quad, drawn instead of the sprite; null when none.
+  std::shared_ptr<const Texture> texture;
   /// The label's text (UTF-8, '\n' breaks lines).
   std::string text;
   /// The label's font size in window pixels.

@@ -1,6 +1,7 @@
 #include "engine/core/Scene.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/CanvasGroup.h"
+#include "game/scenes/AdManagerObject.h"
 #include "game/scenes/GameScenes.h"
 #include "game/scenes/SceneKit.h"
 #include "game/shell/DownloadLevels.h"
@@ -51,6 +52,7 @@ void BuildBootScene(Scene& scene) {
   GameObject& logo = BuildLogo(canvas);
   scene.CreateObject("Splash").AddComponent<Splash_Controller>().logo = logo.GetComponent<CanvasGroup>();
   scene.CreateObject("DownloadLevels").AddComponent<DownloadLevels>();
+  AddAdManager(scene);
 }
 
 }  // namespace ss

@@ -2,6 +2,7 @@
 
 #include "engine/core/SceneManager.h"
 #include "engine/runtime/Engine.h"
+#include "game/scenes/AdManagerObject.h"
 #include "game/scenes/GameLayers.h"
 
 namespace ss {
@@ -11,6 +12,7 @@ void RegisterGameScenes() {
   SceneManager::Register("BootScene", BuildBootScene);
   SceneManager::Register("HomeScene", BuildHomeScene);
   SceneManager::Register("PlayScene", BuildPlayScene);
+  RegisterAdsReport();
 }
 
 std::unique_ptr<Engine> StartUnattendedGame(uint64_t seed, RunMode mode) {

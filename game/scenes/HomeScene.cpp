@@ -8,6 +8,7 @@
 #include "game/menus/SkinShowcase.h"
 #include "game/scenes/CoinBurst.h"
 #include "game/scenes/GameScenes.h"
+#include "game/scenes/HouseAdPanel.h"
 #include "game/scenes/RewardPanel.h"
 #include "game/scenes/HomePanels.h"
 #include "game/scenes/SceneKit.h"
@@ -107,7 +108,9 @@ void BuildHomeScene(Scene& scene) {
   BuildWorld(scene);
   BuildSound(scene);
   HomeController& home = scene.CreateObject("HomeController").AddComponent<HomeController>();
-  BuildMenu(kit::MakeCanvas(scene, "Canvas", 0), home);
+  GameObject& canvas = kit::MakeCanvas(scene, "Canvas", 0);
+  BuildMenu(canvas, home);
+  AddHouseAdPanel(canvas);
   GameObject& panels = kit::MakeCanvas(scene, "PanelCanvas", 10);
   BuildSettingPanel(panels, home);
   BuildSkinPanel(panels, home);

@@ -56,6 +56,7 @@ namespace ss::gl {
   X(PFNGLGENTEXTURESPROC, glGenTextures)                         \
   X(PFNGLBINDTEXTUREPROC, glBindTexture)                         \
   X(PFNGLTEXIMAGE2DPROC, glTexImage2D)                           \
+  X(PFNGLTEXSUBIMAGE2DPROC, glTexSubImage2D)                     \
   X(PFNGLTEXPARAMETERIPROC, glTexParameteri)                     \
   X(PFNGLTEXPARAMETERFVPROC, glTexParameterfv)                   \
   X(PFNGLDELETETEXTURESPROC, glDeleteTextures)                   \

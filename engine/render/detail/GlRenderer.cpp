@@ -46,6 +46,7 @@ struct GpuMesh {
 
 struct GpuTexture {
   GLuint id = 0;
+  int width = 0, height = 0;
   uint64_t lastDrawn = 0;  // frame index; drawing a text texture keeps it cached
 };
 
@@ -734,7 +735,24 @@ TextureHandle GlRenderer::CreateTexture(int width, int height, const uint8_t* rg
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
+  tex.width = width;
+  tex.height = height;
   return impl_->textures.Add(tex);
+}
+
+void GlRenderer::UpdateTexture(TextureHandle handle, int width, int height, const uint8_t* rgba) {
+  GpuTexture* tex = impl_->textures.Get(handle);
+  if (!tex || handle == impl_->white || width <= 0 || height <= 0 || !rgba) return;
+  glBindTexture(GL_TEXTURE_2D, tex->id);
+  impl_->currentTexture = ~0u;
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  if (tex->width == width && tex->height == height) {
+    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+  } else {
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+    tex->width = width;
+    tex->height = height;
+  }
 }
 
 void GlRenderer::DestroyTexture(TextureHandle handle) {

@@ -39,6 +39,7 @@ class GlRenderer final : public Renderer {
   /// Uploads an RGBA8 image, top row first.
   TextureHandle CreateTexture(int width, int height, const uint8_t* rgba, bool repeat, bool linear) override;
   /// Frees a texture.
+  void UpdateTexture(TextureHandle handle, int width, int height, const uint8_t* rgba) override;
   void DestroyTexture(TextureHandle handle) override;
   /// Cached text texture; the handle stays valid while it is requested or drawn at least every
   /// textCacheFrames frames.

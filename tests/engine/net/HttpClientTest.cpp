@@ -6,6 +6,7 @@
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
+#include <zlib.h>
 
 #include <chrono>
 #include <nlohmann/json.hpp>
@@ -24,6 +25,43 @@ bool Await(HttpClient& client, const HttpRequest& request, double limitSeconds =
     std::this_thread::sleep_for(std::chrono::milliseconds(2));
   }
   return request.IsDone();
+}
+
+// Gzip of `size` zero bytes: a few kilobytes on the wire that inflate to `size`.
+std::string GzipOfZeros(size_t size) {
+  z_stream z{};
+  EXPECT_EQ(deflateInit2(&z, Z_BEST_SPEED, Z_DEFLATED, 15 + 16, 9, Z_DEFAULT_STRATEGY), Z_OK);
+  std::vector<unsigned char> zeros(1 << 20, 0), out(1 << 16);
+  std::string packed;
+  for (size_t left = size; left > 0 || z.avail_in > 0;) {
+    const size_t chunk = std::min(left, zeros.size());
+    z.next_in = zeros.data();
+    z.avail_in = static_cast<uInt>(chunk);
+    left -= chunk;
+    const int flush = left == 0 ? Z_FINISH : Z_NO_FLUSH;
+    do {
+      z.next_out = out.data();
+      z.avail_out = static_cast<uInt>(out.size());
+      deflate(&z, flush);
+      packed.append(reinterpret_cast<char*>(out.data()), out.size() - z.avail_out);
+    } while (z.avail_out == 0);
+    if (flush == Z_FINISH) break;
+  }
+  deflateEnd(&z);
+  return packed;
+}
+
+// Pumps like the frame loop until `request` is done; returns the longest single Update in seconds.
+double LongestUpdateUntilDone(HttpClient& client, const HttpRequest& request) {
+  double longest = 0;
+  auto deadline = Clock::now() + std::chrono::seconds(10);
+  while (!request.IsDone() && Clock::now() < deadline) {
+    auto before = Clock::now();
+    client.Update();
+    longest = std::max(longest, std::chrono::duration<double>(Clock::now() - before).count());
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  return longest;
 }
 
 class HttpClientTest : public ::testing::Test {
@@ -49,6 +87,25 @@ class HttpClientTest : public ::testing::Test {
     server_.Get("/slow", [](const httplib::Request&, httplib::Response& res) {
       std::this_thread::sleep_for(std::chrono::seconds(1));
       res.set_content("late", "text/plain");
+    });
+    server_.Get("/big", [](const httplib::Request&, httplib::Response& res) {
+      res.set_content(std::string(300000, 'x'), "text/plain");
+    });
+    server_.Get("/endless", [](const httplib::Request&, httplib::Response& res) {
+      res.set_chunked_content_provider("application/octet-stream", [](size_t, httplib::DataSink& sink) {
+        static const std::string block(1 << 16, 'e');
+        return sink.write(block.data(), block.size());
+      });
+    });
+    server_.Get("/gzip-bomb", [](const httplib::Request&, httplib::Response& res) {
+      static const std::string bomb = GzipOfZeros(size_t{256} << 20);
+      res.set_header("Content-Encoding", "gzip");
+      res.set_content(bomb, "application/json");
+    });
+    server_.Get("/gzip-small", [](const httplib::Request&, httplib::Response& res) {
+      static const std::string packed = GzipOfZeros(100000);
+      res.set_header("Content-Encoding", "gzip");
+      res.set_content(packed, "text/plain");
     });
     server_.Get("/to-hello",
                 [](const httplib::Request&, httplib::Response& res) { res.set_redirect("/hello"); });
@@ -206,6 +263,48 @@ TEST_F(HttpClientTest, DestroyingTheClientAbortsOutstandingRequests) {
     EXPECT_TRUE(request->Failed());
     EXPECT_NE(request->Error().find("aborted"), std::string::npos) << request->Error();
   }
+}
+
+TEST_F(HttpClientTest, BodiesOverTheCapFailCleanlyCountedAfterDecompression) {
+  struct Case {
+    const char* path;
+    size_t cap;
+    bool fails;
+  };
+  const Case cases[] = {
+      {"/big", 100000, true},           // declared length over the cap
+      {"/big", 300000, false},          // exactly at the cap
+      {"/endless", 1 << 20, true},      // never ends: stopped at the cap, long before the timeout
+      {"/gzip-bomb", 1 << 20, true},    // ~256 KB on the wire, 256 MiB inflated
+      {"/gzip-small", 100000, false},   // inflates to exactly the cap
+      {"/gzip-small", 99999, true},     // one byte over once inflated, though tiny on the wire
+  };
+  for (const Case& c : cases) {
+    auto request = client_.Get(Url(c.path), HttpOptions{.totalTimeoutSeconds = 8, .maxBodyBytes = c.cap});
+    const double longestUpdate = LongestUpdateUntilDone(client_, *request);
+    ASSERT_TRUE(request->IsDone()) << c.path;
+    EXPECT_EQ(request->Failed(), c.fails) << c.path << " cap " << c.cap << ": " << request->Error();
+    if (c.fails) {
+      EXPECT_NE(request->Error().find("larger than the limit"), std::string::npos) << request->Error();
+      EXPECT_TRUE(request->Bytes().empty()) << c.path;
+    } else {
+      EXPECT_EQ(request->Bytes().size(), c.cap) << c.path;
+    }
+    // No frame waits for the transfer: each Update does only the work already on the socket.
+    EXPECT_LT(longestUpdate, 0.25) << c.path;
+  }
+}
+
+TEST_F(HttpClientTest, NoBodyRequestsGetTheStatusWithoutReadingTheBody) {
+  auto endless = client_.Get(Url("/endless"), HttpOptions{.totalTimeoutSeconds = 3, .noBody = true});
+  auto missing = client_.Get(Url("/status/404"), HttpOptions{.noBody = true});
+  ASSERT_TRUE(Await(client_, *endless));
+  ASSERT_TRUE(Await(client_, *missing));
+  EXPECT_FALSE(endless->Failed()) << endless->Error();
+  EXPECT_EQ(endless->Status(), 200);
+  EXPECT_TRUE(endless->Bytes().empty());
+  EXPECT_TRUE(missing->Failed());
+  EXPECT_EQ(missing->Status(), 404);
 }
 
 TEST(HttpClientMainTest, MainIsCreatedOnDemandAndInstallHandsBackThePreviousClient) {
