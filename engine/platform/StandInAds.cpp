@@ -141,8 +141,6 @@ void StandInAds::Initialize(std::function<void()> onComplete) {
   if (onComplete) onComplete();
 }
 
-void StandInAds::InitializeMediation(const std::string& adUnitId) { mediationUnits_.push_back(adUnitId); }
-
 AdSize StandInAds::AnchoredAdaptiveBannerSize(int width) {
   const Vec2 screen = Input::screenSize();
   const int w = width == kFullWidth ? static_cast<int>(screen.x) : width;

@@ -16,22 +16,17 @@ class StandInAds : public AdsSdk {
   /// True for the SDK's unit id form: 16 digits, a slash, 10 digits ("1234567890123456/1234567890").
   static bool IsValidAdUnitId(std::string_view id);
 
-  void SetAppPauseWhileAdInFront(bool pause) override { pauseWhileAdInFront_ = pause; }
+  /// Nothing to pause: the stand-in never shows a full-screen ad.
+  void SetAppPauseWhileAdInFront(bool) override {}
   void Initialize(std::function<void()> onComplete) override;
-  void InitializeMediation(const std::string& adUnitId) override;
+  /// There is no second network behind the stand-in; accepted and ignored.
+  void InitializeMediation(const std::string&) override {}
   AdSize AnchoredAdaptiveBannerSize(int width) override;
   std::shared_ptr<BannerView> CreateBannerView(const std::string& adUnitId, AdSize size,
                                                AdPosition position) override;
 
-  /// Whether SetAppPauseWhileAdInFront(true) was called.
-  bool pauseWhileAdInFront() const { return pauseWhileAdInFront_; }
-  /// Mediation ad units initialised so far, in call order.
-  const std::vector<std::string>& mediationUnits() const { return mediationUnits_; }
-
  private:
   double loadDelaySeconds_;
-  bool pauseWhileAdInFront_ = false;
-  std::vector<std::string> mediationUnits_;
 };
 
 }  // namespace ss

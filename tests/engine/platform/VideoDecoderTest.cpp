@@ -1,0 +1,79 @@
+#include "engine/platform/VideoDecoder.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "tests/engine/platform/PlatformTestUtil.h"
+#include "tests/support/TinyClip.h"
+
+namespace ss {
+namespace {
+
+void WriteFile(const std::filesystem::path& file, const std::string& bytes) {
+  std::ofstream(file, std::ios::binary) << bytes;
+}
+
+// A valid WAV of 0.1 s of silence: a file FFmpeg opens that has sound but no picture.
+std::string SilentWav() {
+  auto le = [](uint32_t v, int n) {
+    std::string out;
+    for (int i = 0; i < n; ++i) out += static_cast<char>((v >> (8 * i)) & 0xff);
+    return out;
+  };
+  const uint32_t samples = 800, dataBytes = samples * 2;
+  return "RIFF" + le(36 + dataBytes, 4) + "WAVEfmt " + le(16, 4) + le(1, 2) + le(1, 2) + le(8000, 4) +
+         le(16000, 4) + le(2, 2) + le(16, 2) + "data" + le(dataBytes, 4) + std::string(dataBytes, '\0');
+}
+
+TEST(VideoDecoder, AClipDecodesEveryPictureInOrderAndStartsOverOnRewind) {
+  test::TempDir dir;
+  std::string error;
+  ASSERT_TRUE(test::EncodeTinyClip(dir / "clip.mp4", 32, 24, 4, 10, &error)) << error;
+  std::unique_ptr<VideoDecoder> video = VideoDecoder::Open(dir / "clip.mp4", &error);
+  ASSERT_TRUE(video) << error;
+  EXPECT_EQ(video->width(), 32);
+  EXPECT_EQ(video->height(), 24);
+
+  std::vector<uint8_t> rgba;
+  std::vector<int> greys;
+  std::vector<double> times;
+  double seconds = -1;
+  while (video->NextFrame(rgba, &seconds)) {
+    ASSERT_EQ(rgba.size(), 32u * 24u * 4u);
+    greys.push_back(rgba[(12 * 32 + 16) * 4]);
+    times.push_back(seconds);
+  }
+  ASSERT_EQ(greys.size(), 4u);
+  for (size_t i = 0; i < greys.size(); ++i) {
+    EXPECT_NEAR(times[i], 0.1 * static_cast<double>(i), 1e-6) << i;
+    if (i > 0) EXPECT_GT(greys[i], greys[i - 1] + 20) << "picture " << i << " should be lighter";
+  }
+
+  ASSERT_TRUE(video->Rewind());
+  ASSERT_TRUE(video->NextFrame(rgba, &seconds));
+  EXPECT_NEAR(seconds, 0.0, 1e-6);
+  EXPECT_NEAR(rgba[(12 * 32 + 16) * 4], greys[0], 4);
+}
+
+TEST(VideoDecoder, FilesWithoutAPlayablePictureAreRefusedWithAReason) {
+  test::TempDir dir;
+  std::string clipError;
+  ASSERT_TRUE(test::EncodeTinyClip(dir / "good.mp4", 32, 24, 3, 10, &clipError)) << clipError;
+  const std::string clip = test::ReadFileBytes(dir / "good.mp4");
+  WriteFile(dir / "page.mp4", "<html>502 Bad Gateway</html>");
+  WriteFile(dir / "empty.mp4", "");
+  WriteFile(dir / "sound.wav", SilentWav());
+  WriteFile(dir / "cut.mp4", clip.substr(0, clip.size() / 3));  // the index is at the end, so it is lost
+  for (const char* name : {"page.mp4", "empty.mp4", "sound.wav", "cut.mp4", "missing.mp4"}) {
+    std::string error;
+    EXPECT_EQ(VideoDecoder::Open(dir / name, &error), nullptr) << name;
+    EXPECT_FALSE(error.empty()) << name;
+  }
+  std::string error;
+  EXPECT_EQ(VideoDecoder::Open(dir / "sound.wav", &error), nullptr);
+  EXPECT_NE(error.find("no video stream"), std::string::npos) << error;
+}
+
+}  // namespace
+}  // namespace ss
