@@ -67,7 +67,7 @@ std::unique_ptr<VideoDecoder> VideoDecoder::Open(const std::filesystem::path& fi
     return nullptr;
   };
   static const bool quiet = [] {
-    av_log_set_level(AV_LOG_ERROR);
+    av_log_set_level(AV_LOG_FATAL);  // our own log line says what failed
     return true;
   }();
   (void)quiet;

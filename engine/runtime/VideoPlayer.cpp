@@ -8,6 +8,8 @@ namespace ss {
 namespace {
 // A frame that falls far behind (a stall, a huge step) skips ahead this many pictures at most.
 constexpr int kMaxPicturesPerUpdate = 4;
+// Frame steps summed in float land a hair before a picture's exact time; it is still due then.
+constexpr double kTimeSlack = 1e-5;
 }  // namespace
 
 VideoPlayer::VideoPlayer() = default;
@@ -52,9 +54,9 @@ void VideoPlayer::Update() {
   if (!decoder_) return;
   playTime_ += Time::deltaTime();
   for (int i = 0; i < kMaxPicturesPerUpdate; ++i) {
-    if (hasPending_ && pendingSeconds_ <= playTime_) {
+    if (hasPending_ && pendingSeconds_ <= playTime_ + kTimeSlack) {
       ShowPending();
-    } else if (!hasPending_ && isLooping && playTime_ >= shownSeconds_ + frameGap_) {
+    } else if (!hasPending_ && isLooping && playTime_ + kTimeSlack >= shownSeconds_ + frameGap_) {
       // The last picture has had its time: start over, keeping the remainder so the loop stays in step.
       playTime_ -= shownSeconds_ + frameGap_;
       shownSeconds_ = 0.0;
