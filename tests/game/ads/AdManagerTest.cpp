@@ -218,7 +218,10 @@ TEST_F(AdManagerSceneTest, SceneChangesNeitherRemoveNorDuplicateTheBanner) {
     EXPECT_EQ(BannerSlot::Visible()->adUnitId, kServerBanner) << scene;
   }
   EXPECT_EQ(sdk_->Count("create "), 1);
-  EXPECT_EQ(Posts().size(), 1u + 3u) << "one manager request, and one house-ad request per home screen shown";
+  // One manager request, and one house-ad request per home screen shown (three).
+  EXPECT_TRUE(StepUntil([this] { return Posts().size() >= 4u; }));
+  harness_->Step(30);
+  EXPECT_EQ(Posts().size(), 4u);
 }
 
 }  // namespace
