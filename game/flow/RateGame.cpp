@@ -8,7 +8,8 @@
 namespace ss {
 
 Sequence CheckInternet_For_RateGame() {
-  auto probe = HttpClient::Main().Get(Config::Main().ProbeUrl());
+  // Reachability needs the status only; a body could be anything the network hands back.
+  auto probe = HttpClient::Main().Get(Config::Main().ProbeUrl(), HttpOptions{.noBody = true});
   while (!probe->IsDone()) co_await NextFrame{};
   if (!probe->Failed()) Prefs::SetInt("RateDone", 1);
   UrlOpener::Open(Config::Main().StoreUrlPrefix() + Config::Main().PackageId());

@@ -206,9 +206,11 @@ class AdManagerSceneTest : public AdManagerTest {
 };
 
 TEST_F(AdManagerSceneTest, SceneChangesNeitherRemoveNorDuplicateTheBanner) {
-  harness_->Load("HomeScene");
+  harness_->Load("BootScene");
   ASSERT_TRUE(StepUntil([] { return BannerSlot::Visible().has_value(); }));
   const GoogleMobileAdsDemoScript* manager = GoogleMobileAdsDemoScript::Instance.get();
+  ASSERT_TRUE(StepUntil([] { return SceneManager::Active().name() == "HomeScene"; }));
+  harness_->Step(30);
   for (const char* scene : {"PlayScene", "HomeScene", "PlayScene", "HomeScene"}) {
     harness_->Load(scene);
     harness_->Step(30);

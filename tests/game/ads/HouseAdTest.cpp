@@ -205,9 +205,10 @@ TEST_F(HouseAdTest, BothButtonsOpenTheStoreLinkOnEveryTap) {
 TEST_F(HouseAdTest, AHeadlessRunAgainstALocalServerShowsTheBannerAndWritesTheMedia) {
   const std::filesystem::path dataDir = folderPath_ / "run";
   const std::filesystem::path report = folderPath_ / "report.json";
-  // Headless frames are not paced, so the run is given enough of them for the loopback replies.
+  // From the boot scene, which makes the ad manager, to the home screen. Headless frames are not paced,
+  // so the run is given enough of them for the loopback replies.
   const std::string cmd = "SHADOWSTEP_AD_SERVER_URL=" + Url("") + " " + SHADOWSTEP_BINARY +
-                          " --headless --scene HomeScene --frames 300000 --data-dir " + dataDir.string() +
+                          " --headless --frames 300000 --data-dir " + dataDir.string() +
                           " --report " + report.string() + " > /dev/null 2>&1";
   ASSERT_EQ(std::system(cmd.c_str()), 0) << cmd;
   const nlohmann::json ads = nlohmann::json::parse(ReadFileBytes(report))["ads"];
