@@ -11,7 +11,7 @@ packages=(
   libavcodec-dev libavformat-dev libavutil-dev libswscale-dev
   libcpp-httplib-dev libgtest-dev libgmock-dev libbenchmark-dev
   fonts-dejavu-core xdg-utils
-  libnotify-dev libnotify-bin
+  libnotify-dev libnotify-bin dbus-daemon
 )
 
 missing=()
