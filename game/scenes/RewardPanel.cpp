@@ -44,9 +44,10 @@ void BuildRewardPanel(Scene& scene) {
   kit::AddImage(kit::UiFill(panel, "Shade"),
                 {0.f, 0.f, 0.f, 0.7f});  // 0: takes the presses meant for the home screen
   GameObject& card = kit::UiObject(panel, "Card", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 40}, {880, 1080});  // 1
-  kit::AddImage(card, {0.98f, 0.78f, 0.20f, 0.85f}, "rounded");  // its gold edge
-  kit::AddImage(kit::UiObject(card, "Face", {0, 0}, {1, 1}, {0, 0}, {-12, -12}), kCardFace, "rounded");
-  kit::AddText(kit::UiObject(card, "Title", {0.5f, 1.f}, {0.5f, 1.f}, {0, -120}, {800, 130}), "DAILY BONUS",
+  kit::AddImage(card, {0.98f, 0.78f, 0.20f, 0.85f});  // its gold edge
+  kit::AddImage(kit::UiObject(card, "Face", {0, 0}, {1, 1}, {0, 0}, {-12, -12}), kCardFace);
+  kit::AddImage(kit::UiObject(card, "Band", {0, 1}, {1, 1}, {0, -106}, {-12, 200}), {0.13f, 0.16f, 0.26f, 1.f});
+  kit::AddText(kit::UiObject(card, "Title", {0.5f, 1.f}, {0.5f, 1.f}, {0, -106}, {800, 130}), "DAILY BONUS",
                96, colors::kAccent, true);
   GameObject& glow = kit::UiObject(card, "Glow", {0.5f, 0.6f}, {0.5f, 0.6f}, {0, 0}, {640, 640});
   kit::AddImage(glow, {1.f, 0.8f, 0.25f, 0.55f}, "soft").SetRaycastTarget(false);
