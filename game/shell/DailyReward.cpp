@@ -39,7 +39,7 @@ void DailyReward::Claim_Reward(GameObject* coins) {
   _Claimed = true;
   if (SoundManager* sound = SoundManager::Instance.get()) sound->Play_Sound(1, sound->Btn_Click);
   StoreLastTime();
-  Global_Variable::Total_Coins(Global_Variable::Total_Coins() + RewardCoin);
+  Global_Variable::AddCoins(RewardCoin);
   if (coins) coins->SetActive(true);
   StartSequence("Claim_Reward_1", Claim_Reward_1());
   NotificationScheduler::Main().Schedule(
