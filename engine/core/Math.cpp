@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 
 namespace ss {
 
@@ -95,5 +96,11 @@ Vec3 Normalized(const Vec3& v) {
 }
 
 float Lerp(float a, float b, float t) { return a + (b - a) * t; }
+
+std::string FormatPosition(const Vec3& p) {
+  char text[96];
+  std::snprintf(text, sizeof text, "(%.2f, %.2f, %.2f)", p.x, p.y, p.z);
+  return text;
+}
 
 }  // namespace ss

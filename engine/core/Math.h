@@ -2,6 +2,8 @@
 // One set of math types for the whole code base, with the world's conventions:
 // x right, y up, z forward, floor at y = 0; a heading h in degrees runs clockwise
 // from +z seen from above, direction (sin h, 0, cos h).
+#include <string>
+
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 
@@ -47,6 +49,8 @@ float Distance(const Vec3& a, const Vec3& b);
 Vec3 Normalized(const Vec3& v);
 /// Linear interpolation a + (b - a) * t, t unclamped.
 float Lerp(float a, float b, float t);
+/// "(x, y, z)" with two decimals: how log lines name a position.
+std::string FormatPosition(const Vec3& p);
 /// Degrees to radians.
 inline constexpr float kDegToRad = 0.017453292519943295f;
 /// Radians to degrees.

@@ -9,6 +9,11 @@ namespace {
 
 // Distances below this count as "at the point", units.
 constexpr float kArriveEpsilon = 1e-3f;
+// A step that covers less than this share of its travel is a stalled one.
+constexpr float kProgressShare = 0.5f;
+// Stalled game seconds before a fresh path is planned, and fresh paths before the agent gives up.
+constexpr float kStallSeconds = 0.25f;
+constexpr int kMaxReplans = 3;
 
 float MoveTowards(float value, float target, float maxDelta) {
   if (std::abs(target - value) <= maxDelta) return target;
@@ -29,15 +34,23 @@ bool NavAgentMotion::Warp(const NavMesh& mesh, Vec3 position) {
 }
 
 bool NavAgentMotion::SetDestination(const NavMesh& mesh, Vec3 destination) {
-  auto target = mesh.NearestPointAnywhere(destination);
+  goal_ = destination;
+  replans_ = 0;
+  return Replan(mesh);
+}
+
+bool NavAgentMotion::Replan(const NavMesh& mesh) {
+  auto target = mesh.NearestPointAnywhere(goal_);
   // Planning to the raw point lets the path say Partial when that point itself cannot be reached.
-  NavPath path = target ? mesh.FindPath(position_, destination) : NavPath{};
+  NavPath path = target ? mesh.FindPath(position_, goal_) : NavPath{};
   if (path.status == NavPath::Status::Failed) {
     ResetPath();
     return false;
   }
   destination_ = *target;
   pathStatus_ = path.status;
+  blocked_ = false;
+  stalledFor_ = 0.f;
   // The first corner is the start, i.e. where the agent already is.
   corners_.assign(path.corners.begin() + (path.corners.size() > 1 ? 1 : 0), path.corners.end());
   return true;
@@ -46,6 +59,8 @@ bool NavAgentMotion::SetDestination(const NavMesh& mesh, Vec3 destination) {
 void NavAgentMotion::ResetPath() {
   corners_.clear();
   velocity_ = Vec3(0.f);
+  blocked_ = false;
+  stalledFor_ = 0.f;
 }
 
 float NavAgentMotion::RemainingDistance() const {
@@ -76,20 +91,39 @@ float NavAgentMotion::NextSpeed(float remaining, float dt) const {
   return accel > 0.f ? MoveTowards(current, desired, accel * dt) : desired;
 }
 
-Vec3 NavAgentMotion::WalkCorners(float travel, Vec3& heading) {
+Vec3 NavAgentMotion::WalkCorners(const NavMesh& mesh, float travel, Vec3& heading) {
   Vec3 at = position_;
   heading = corners_.front() - position_;
-  while (!corners_.empty()) {
-    const Vec3 toCorner = corners_.front() - at;
+  while (travel > 0.f) {
+    const Vec3 corner = corners_.front();
+    const Vec3 toCorner = corner - at;
     const float d = glm::length(toCorner);
     if (d > kArriveEpsilon) heading = toCorner;
-    if (d > travel) return at + toCorner * (travel / d);
+    if (d > travel) return mesh.MoveAlongSurface(at, at + toCorner * (travel / d), polyRef_);
+    const Vec3 reached = mesh.MoveAlongSurface(at, corner, polyRef_);
+    if (Distance(Flat(reached), Flat(corner)) > kArriveEpsilon) return reached;  // stopped short: keep it
     travel -= d;
-    at = corners_.front();
+    at = reached;
     if (corners_.size() == 1) break;  // keep the end so arrival is judged by distance
     corners_.erase(corners_.begin());
   }
   return at;
+}
+
+void NavAgentMotion::TrackProgress(const NavMesh& mesh, float moved, float travel, float dt) {
+  if (moved >= kProgressShare * travel) {
+    stalledFor_ = 0.f;
+    replans_ = 0;
+    return;
+  }
+  stalledFor_ += dt;
+  if (stalledFor_ < kStallSeconds) return;
+  if (replans_ < kMaxReplans && Replan(mesh)) {
+    ++replans_;
+    return;
+  }
+  ResetPath();
+  blocked_ = true;
 }
 
 void NavAgentMotion::Step(const NavMesh& mesh, float dt) {
@@ -111,15 +145,19 @@ void NavAgentMotion::Step(const NavMesh& mesh, float dt) {
     return;
   }
   Vec3 heading;
-  const Vec3 target = WalkCorners(travel, heading);
-  const Vec3 reached = mesh.MoveAlongSurface(position_, target, polyRef_);
+  const Vec3 reached = WalkCorners(mesh, travel, heading);
   velocity_ = (reached - position_) / dt;
+  const float moved = Distance(reached, position_);
   position_ = reached;
 
   const Vec3 flatHeading = Flat(heading);
   if (glm::length(flatHeading) > kArriveEpsilon)
     rotation_ = RotateTowards(rotation_, LookRotation(flatHeading), params_.angularSpeed * dt);
-  if (RemainingDistance() <= params_.stoppingDistance + kArriveEpsilon) ResetPath();
+  if (RemainingDistance() <= params_.stoppingDistance + kArriveEpsilon) {
+    ResetPath();
+    return;
+  }
+  TrackProgress(mesh, moved, travel, dt);
 }
 
 }  // namespace ss

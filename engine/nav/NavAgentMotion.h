@@ -29,6 +29,9 @@ class NavAgentMotion {
   /// Plans a path to the mesh point nearest `destination`; false (path dropped) when no path starts here.
   /// A partial path (point off the mesh or unreachable) still counts; the stopped flag stays as it is.
   bool SetDestination(const NavMesh& mesh, Vec3 destination);
+  /// True once the agent gave up its path: it made no progress even along fresh paths. Cleared by the next
+  /// SetDestination, Warp or ResetPath.
+  bool IsBlocked() const { return blocked_; }
   /// Drops the path; the agent halts where it is.
   void ResetPath();
   /// Advances the agent by dt seconds along its path [limit: dt >= 0; 0 does nothing].
@@ -63,14 +66,20 @@ class NavAgentMotion {
 
  private:
   float NextSpeed(float remaining, float dt) const;
-  Vec3 WalkCorners(float travel, Vec3& heading);
+  Vec3 WalkCorners(const NavMesh& mesh, float travel, Vec3& heading);
+  bool Replan(const NavMesh& mesh);
+  void TrackProgress(const NavMesh& mesh, float moved, float travel, float dt);
 
   NavAgentParams params_;
   Vec3 position_{0.f};
   Quat rotation_{1.f, 0.f, 0.f, 0.f};
   Vec3 velocity_{0.f};
   Vec3 destination_{0.f};
+  Vec3 goal_{0.f};  // the point given to SetDestination, kept for re-planning
   bool stopped_ = false;
+  bool blocked_ = false;
+  float stalledFor_ = 0.f;     // game seconds of steps that fell well short of their travel
+  int replans_ = 0;            // fresh paths taken since the last step that made progress
   std::vector<Vec3> corners_;  // corners still ahead, nearest first; the current position is not stored
   NavPath::Status pathStatus_ = NavPath::Status::Failed;
   NavPolyRef polyRef_ = 0;
@@ -80,5 +89,9 @@ class NavAgentMotion {
 
 // Speed follows a braking curve, min(speed, sqrt(2 * acceleration * distance left before the stopping
 // distance)), reached at most `acceleration` per second, so the agent slows down in time and comes to rest
-// exactly at the stopping distance. Each step walks that far along the corner polyline, then slides there
-// over the mesh surface, so corners are never cut into walls. Rotation lags behind the direction of travel.
+// exactly at the stopping distance. Each step walks that far along the corner polyline, one leg at a time
+// over the mesh surface, so corners are never cut into walls; a corner is passed only once the surface
+// move really got there. A step that falls well short of its travel (a notch at a pillar corner, a
+// position moved by hand) counts as a stall: after a short stall the path is planned afresh from where
+// the agent stands, and an agent that still cannot move after a few fresh paths gives up and says so.
+// Rotation lags behind the direction of travel.

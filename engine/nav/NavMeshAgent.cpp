@@ -1,6 +1,7 @@
 #include "engine/nav/NavMeshAgent.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "engine/nav/NavSystem.h"
 
 namespace ss {
@@ -58,8 +59,14 @@ void NavMeshAgent::SyncFromTransform(const NavMesh& mesh) {
 void NavMeshAgent::Step(const NavMesh& mesh, float dt) {
   SyncFromTransform(mesh);
   if (!placed_) return;
+  const bool wasBlocked = motion_.IsBlocked();
   motion_.Step(mesh, dt);
   transform().SetPositionAndRotation(OnFloor(motion_.Position()), motion_.Rotation());
+  if (motion_.IsBlocked() && !wasBlocked) {
+    Log::Warn("nav agent '" + gameObject().name() + "' at " + FormatPosition(transform().position()) +
+              " cannot get on towards " + FormatPosition(destination_) +
+              ": it made no progress on fresh paths and has dropped its path");
+  }
 }
 
 }  // namespace ss

@@ -192,6 +192,37 @@ TEST_F(NavAgentOnLevel, WarpPutsTheAgentOnItsNearestMeshPointAndDropsThePath) {
   EXPECT_TRUE(mesh_->IsOnMesh(agent.Position(), 0.05f));
 }
 
+// The mesh is rebuilt under a walking agent, so the corners it holds no longer lead anywhere.
+TEST_F(NavAgentOnLevel, AnAgentWhoseCornersLeadIntoAWallPlansAfreshOrGivesUpAndSaysSo) {
+  struct Case {
+    const char* name;
+    NavBox added;
+    bool arrives;  // else it ends where the fresh path ends, or gives up where it stands
+    bool givesUp;
+  };
+  const Case cases[] = {
+      {"wall before the gap", navtest::Box({9.f, 1.5f, -4.f}, {3.f, 1.5f, 0.25f}), true, false},
+      {"wall across the gap", navtest::Box({16.f, 1.5f, 0.f}, {4.f, 1.5f, 0.25f}), false, false},
+      {"crate on the agent", navtest::Box({0.f, 1.f, -10.f}, {4.f, 1.f, 4.f}), false, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const Vec3 goal{0.f, 0.f, 10.f};
+    NavAgentMotion agent = AgentAt({0.f, 0.f, -10.f});
+    ASSERT_TRUE(agent.SetDestination(*mesh_, goal));
+    agent.Step(*mesh_, kDt);
+    std::vector<NavBox> obstacles = navtest::Obstacles();
+    obstacles.push_back(c.added);
+    NavMesh changed;
+    ASSERT_TRUE(changed.Build({navtest::Floor()}, obstacles, {}).IsOk());
+    for (int i = 0; i < kMaxSteps && agent.HasPath(); ++i) agent.Step(changed, kDt);
+    EXPECT_FALSE(agent.HasPath()) << "still walking at " << FormatPosition(agent.Position());
+    EXPECT_EQ(agent.Velocity(), Vec3(0.f));
+    EXPECT_EQ(Horizontal(agent.Position(), goal) < 0.05f, c.arrives);
+    EXPECT_EQ(agent.IsBlocked(), c.givesUp);
+  }
+}
+
 TEST(NavAgentMotion, WithoutAMeshNothingIsPlannedAndNothingMoves) {
   NavMesh empty;
   NavAgentMotion agent;

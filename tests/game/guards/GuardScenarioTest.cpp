@@ -2,6 +2,8 @@
 
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
+#include "engine/core/Time.h"
+#include "engine/nav/NavMeshAgent.h"
 #include "engine/physics/Physics.h"
 #include "game/guards/AiPlayerController.h"
 #include "game/guards/AiPlayer_Upgration.h"
@@ -96,6 +98,37 @@ TEST(GuardScenario, AGuardThatSeesThePlayerFiresAndItsBulletsEndAtTheArenaWalls)
   h.Step(200);
   for (const BulletScript* b : SceneManager::Active().FindObjectsOfType<BulletScript>())
     EXPECT_LT(Distance(b->transform().position(), g.transform().position()), 200.f);
+}
+
+// Level 19 has a pillar corner where guards used to park for good, walking on the spot with corners left.
+TEST(GuardScenario, WithThePlayerSwitchedOffNoPatrollingGuardStaysInPlaceForTenSeconds) {
+  PlayHarness h(2);
+  h.StartLevel(19);
+  ASSERT_TRUE(h.WaitForPlay());
+  LevelGenerator::Instance->Player->SetActive(false);
+  struct Watch {
+    Ref<GameObject> guard;
+    Vec3 anchor;
+    double since;
+  };
+  std::vector<Watch> watches;
+  for (const auto& g : LevelGenerator::Instance->AiPlayers)
+    watches.push_back({g, g->transform().position(), Time::time()});
+  ASSERT_EQ(watches.size(), 5u);
+  const double end = Time::time() + 90.0;
+  while (Time::time() < end) {
+    h.Step();
+    for (Watch& w : watches) {
+      ASSERT_TRUE(w.guard);
+      const Vec3 p = w.guard->transform().position();
+      if (w.guard->GetComponent<NavMeshAgent>()->isStopped() || Distance(p, w.anchor) >= 0.1f) {
+        w.anchor = p;
+        w.since = Time::time();
+      }
+      ASSERT_LT(Time::time() - w.since, 10.0)
+          << w.guard->name() << " has stood at " << FormatPosition(p) << " since " << w.since << " s";
+    }
+  }
 }
 
 }  // namespace
