@@ -26,13 +26,21 @@ constexpr int kMaxVisited = 32;
 constexpr int kMaxGridCells = 4096;
 constexpr unsigned short kWalkableFlag = 1;
 
-// Points at the log once engine/core/Log.h exists.
+// A failed build is logged as well as returned: the level loader only checks IsOk().
 NavBuildStatus Failure(std::string message) {
   Log::Warn("navigation mesh build failed: " + message);
   return {NavBuildStatus::Code::Failed, std::move(message)};
 }
 
 float HorizontalDistance(Vec3 a, Vec3 b) { return std::hypot(a.x - b.x, a.z - b.z); }
+
+bool Finite(Vec3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+
+// The point moved onto a margin of the mesh's own size around its bounds, when it lies beyond it.
+Vec3 ClampToMargin(Vec3 p, Vec3 lo, Vec3 hi) {
+  const Vec3 margin = hi - lo + Vec3(1.f);
+  return glm::clamp(p, lo - margin, hi + margin);
+}
 
 struct HeightfieldDeleter {
   void operator()(rcHeightfield* p) const { rcFreeHeightField(p); }
@@ -354,11 +362,21 @@ bool NavMesh::HasMesh() const { return data_ != nullptr; }
 int NavMesh::PolyCount() const { return data_ ? static_cast<int>(data_->component.size()) : 0; }
 
 std::optional<NavMesh::Hit> NavMesh::FindNearest(Vec3 p, Vec3 halfExtents) const {
-  if (!data_) return std::nullopt;
+  if (!data_ || !Finite(p) || !Finite(halfExtents)) return std::nullopt;
+  const Vec3 ext = glm::max(halfExtents, Vec3(0.f));
+  const Vec3 lo = data_->bmin, hi = data_->bmax;
+  if (glm::any(glm::lessThan(p + ext, lo)) || glm::any(glm::greaterThan(p - ext, hi))) return std::nullopt;
+  // Detour visits every tile cell its search box covers, so a box much larger than the mesh spins and
+  // one beyond int range overflows. Only the part of the box over the mesh matters; a point far outside is
+  // searched from the edge of a margin around the mesh, and the answer must still lie in its box.
+  const Vec3 from = ClampToMargin(p, lo, hi);
+  const Vec3 clippedLo = glm::max(p - ext, lo), clippedHi = glm::min(p + ext, hi);
+  const Vec3 reach = glm::max(glm::abs(clippedLo - from), glm::abs(clippedHi - from));
   dtPolyRef ref = 0;
-  Vec3 point = p;
-  const dtStatus status = data_->query->findNearestPoly(&p.x, &halfExtents.x, &data_->filter, &ref, &point.x);
+  Vec3 point = from;
+  const dtStatus status = data_->query->findNearestPoly(&from.x, &reach.x, &data_->filter, &ref, &point.x);
   if (dtStatusFailed(status) || ref == 0) return std::nullopt;
+  if (from != p && glm::any(glm::greaterThan(glm::abs(point - p), ext))) return std::nullopt;
   return Hit{ref, point};
 }
 
@@ -377,15 +395,19 @@ std::optional<Vec3> NavMesh::NearestPoint(Vec3 p, Vec3 searchHalfExtents) const 
 }
 
 std::optional<NavMesh::Hit> NavMesh::FindNearestAnywhere(Vec3 p) const {
-  if (!data_) return std::nullopt;
-  // Search near p first: anything closer than a hit at distance d lies within a box of half size d,
-  // so the whole mesh is only searched when nothing is near at all.
-  auto hit = FindNearest(p, kDefaultSearchHalfExtents);
-  if (!hit) return FindNearest(p, glm::max(glm::abs(p - data_->bmin), glm::abs(p - data_->bmax)) + Vec3(1.f));
-  const float d = Distance(hit->point, p);
+  if (!data_ || !Finite(p)) return std::nullopt;
+  // Beyond the margin the nearest point hardly changes, and the search boxes stay the mesh's size.
+  const Vec3 from = ClampToMargin(p, data_->bmin, data_->bmax);
+  // Search near the point first: anything closer than a hit at distance d lies within a box of half size
+  // d, so the whole mesh is only searched when nothing is near at all.
+  auto hit = FindNearest(from, kDefaultSearchHalfExtents);
+  if (!hit)
+    return FindNearest(from,
+                       glm::max(glm::abs(from - data_->bmin), glm::abs(from - data_->bmax)) + Vec3(1.f));
+  const float d = Distance(hit->point, from);
   const Vec3& box = kDefaultSearchHalfExtents;
   if (d <= std::min({box.x, box.y, box.z})) return hit;
-  return FindNearest(p, Vec3(d + 0.01f));
+  return FindNearest(from, Vec3(d + 0.01f));
 }
 
 std::optional<Vec3> NavMesh::NearestPointAnywhere(Vec3 p) const {

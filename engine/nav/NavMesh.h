@@ -94,9 +94,12 @@ class NavMesh {
   /// Number of polygons in the mesh; 0 when empty.
   int PolyCount() const;
 
-  /// Closest mesh point to p within p ± searchHalfExtents (units); empty when none is that near.
+  /// Closest mesh point to p within p ± searchHalfExtents (units); empty when none is that near or an input
+  /// is not finite. Bounded work for any input; beyond a margin of the mesh's size, "closest" is measured
+  /// from the point where p's direction meets that margin.
   std::optional<Vec3> NearestPoint(Vec3 p, Vec3 searchHalfExtents = kDefaultSearchHalfExtents) const;
-  /// Closest mesh point to p however far p is (inside a crate, beyond the arena); empty only without a mesh.
+  /// Closest mesh point to p however far p is (inside a crate, beyond the arena, 1e38 away); empty only
+  /// without a mesh or for a point that is not finite. Bounded work, as NearestPoint.
   std::optional<Vec3> NearestPointAnywhere(Vec3 p) const;
   /// True when a mesh point lies within `tolerance` units horizontally and kOnMeshVerticalTolerance
   /// vertically.

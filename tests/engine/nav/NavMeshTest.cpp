@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 
 #include "tests/engine/nav/NavTestLevel.h"
@@ -99,6 +100,49 @@ TEST_F(NavMeshLevel, PointsOffTheMeshMapToTheirNearestMeshPoint) {
   const auto above = mesh_.NearestPoint(navtest::kOpenPoint + Vec3(0.f, 1.f, 0.f));
   ASSERT_TRUE(above.has_value());
   EXPECT_LT(Distance(*above, navtest::kOpenPoint), 0.15f);
+}
+
+// Saved or computed points can be anything; every query answers at once and stays on the mesh.
+TEST_F(NavMeshLevel, HostilePointsGetBoundedAnswers) {
+  constexpr float inf = std::numeric_limits<float>::infinity(), nan = std::numeric_limits<float>::quiet_NaN();
+  struct Case {
+    Vec3 p;
+    bool finite;
+    Vec2 nearestXz;  // where NearestPointAnywhere lands, for finite points
+  };
+  const Case cases[] = {
+      {{1e7f, 0.f, 1e7f}, true, {19.5f, 39.5f}},
+      {{-1e38f, 0.f, -1e38f}, true, {-19.5f, -39.5f}},
+      {{1e38f, -1e38f, 0.f}, true, {19.5f, 0.f}},
+      {{0.f, 3e38f, 25.f}, true, {0.f, 25.f}},
+      {{nan, 0.f, 0.f}, false, {}},
+      {{0.f, 0.f, inf}, false, {}},
+      {{-inf, nan, inf}, false, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.p.x << ", " << c.p.y << ", " << c.p.z);
+    const auto nearest = mesh_.NearestPointAnywhere(c.p);
+    ASSERT_EQ(nearest.has_value(), c.finite);
+    if (c.finite) {
+      EXPECT_TRUE(mesh_.IsOnMesh(*nearest, 0.05f));
+      EXPECT_NEAR(nearest->x, c.nearestXz.x, 1.f);
+      EXPECT_NEAR(nearest->z, c.nearestXz.y, 1.f);
+    }
+    EXPECT_FALSE(mesh_.NearestPoint(c.p).has_value());
+    EXPECT_EQ(mesh_.NearestPoint(c.p, Vec3(std::numeric_limits<float>::max())).has_value(), c.finite);
+    EXPECT_FALSE(mesh_.IsOnMesh(c.p, 1.f));
+    EXPECT_FALSE(mesh_.HasCompletePath(navtest::kOpenPoint, c.p));
+    EXPECT_EQ(mesh_.FindPath(c.p, navtest::kOpenPoint).status, NavPath::Status::Failed);
+    const NavPath towards = mesh_.FindPath(navtest::kOpenPoint, c.p);
+    EXPECT_EQ(towards.status, c.finite ? NavPath::Status::Partial : NavPath::Status::Failed);
+    const Vec3 moved = mesh_.MoveAlongSurface(navtest::kOpenPoint, c.p);
+    EXPECT_TRUE(mesh_.IsOnMesh(moved, 0.05f));
+  }
+  // A huge box round a point on the mesh still finds that point; a box that is not a number finds nothing.
+  const auto found = mesh_.NearestPoint(navtest::kOpenPoint, Vec3(1e38f));
+  ASSERT_TRUE(found.has_value());
+  EXPECT_LT(Distance(*found, navtest::kOpenPoint), 0.15f);
+  EXPECT_FALSE(mesh_.NearestPoint(navtest::kOpenPoint, Vec3(std::numeric_limits<float>::quiet_NaN())));
 }
 
 TEST_F(NavMeshLevel, IsOnMeshHonoursHorizontalAndVerticalTolerance) {
