@@ -1,6 +1,7 @@
 #include "engine/physics/Physics.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/core/GameObject.h"
 #include "engine/physics/Collider.h"
@@ -8,7 +9,15 @@
 namespace ss {
 namespace {
 
+Collider* ColliderOf(uint64_t userData) { return reinterpret_cast<Collider*>(userData); }
+
 struct PhysicsState {
+  PhysicsState() {
+    world.SetNamer([](uint64_t userData) {
+      const GameObject& o = ColliderOf(userData)->gameObject();
+      return "collider of '" + o.name() + "' at " + FormatPosition(o.transform().position());
+    });
+  }
   PhysicsWorld world;
   std::vector<Collider*> colliders;
   std::vector<ContactEvent> events;
@@ -18,8 +27,6 @@ PhysicsState& State() {
   static PhysicsState state;
   return state;
 }
-
-Collider* ColliderOf(uint64_t userData) { return reinterpret_cast<Collider*>(userData); }
 
 void Deliver(Collider& self, Collider& other, ContactEvent::Type type) {
   GameObject& o = self.gameObject();
@@ -51,6 +58,25 @@ std::optional<RaycastHit> Physics::Raycast(const Vec3& origin, const Vec3& direc
   const auto hit = State().world.Raycast(origin, direction, maxDistance, mask);
   if (!hit) return std::nullopt;
   return RaycastHit{ColliderOf(hit->userData), hit->point, hit->distance};
+}
+
+std::optional<RaycastHit> Physics::LinecastTagged(const Vec3& from, const Vec3& to, std::string_view tag,
+                                                  uint32_t mask) {
+  // Each ray restarts just inside the collider it passed: a ray never hits the collider holding its origin.
+  constexpr float kStepInside = 1e-4f;
+  const Vec3 span = to - from;
+  const float length = glm::length(span);
+  if (!(length > 0.f) || !std::isfinite(length)) return std::nullopt;
+  const Vec3 direction = span / length;
+  float travelled = 0.f;
+  for (size_t passed = 0; passed <= State().colliders.size() && travelled < length; ++passed) {
+    const auto hit = State().world.Raycast(from + direction * travelled, direction, length - travelled, mask);
+    if (!hit) return std::nullopt;
+    Collider* collider = ColliderOf(hit->userData);
+    if (collider->CompareTag(tag)) return RaycastHit{collider, hit->point, travelled + hit->distance};
+    travelled += hit->distance + kStepInside;
+  }
+  return std::nullopt;
 }
 
 void Physics::Step() {

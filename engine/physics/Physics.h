@@ -1,6 +1,7 @@
 #pragma once
 #include <limits>
 #include <optional>
+#include <string_view>
 #include <vector>
 
 #include "engine/core/Math.h"
@@ -27,9 +28,16 @@ class Physics {
   static std::optional<RaycastHit> Raycast(const Vec3& origin, const Vec3& direction,
                                            float maxDistance = std::numeric_limits<float>::infinity(),
                                            uint32_t mask = kDefaultRaycastMask);
-  /// Every active collider, in registration order.
+  /// First collider tagged `tag` on the segment from `from` to `to`, passing through every other one; for
+  /// swept movers (a bullet's step). Triggers count; a collider that contains `from` is never hit; `mask` as
+  /// in Raycast. Costs one ray per collider passed through.
+  static std::optional<RaycastHit> LinecastTagged(const Vec3& from, const Vec3& to, std::string_view tag,
+                                                  uint32_t mask = kDefaultRaycastMask);
+  /// Every collider that was created and is not destroyed, inactive and disabled ones included, in
+  /// creation order.
   static const std::vector<Collider*>& Colliders();
-  /// Loop use, each fixed step: takes every collider's pose, finds overlaps, sends enter and exit events.
+  /// Loop use, each fixed step: takes the pose of every active, enabled collider, finds overlaps, sends
+  /// enter and exit events.
   static void Step();
   /// The collision world.
   static PhysicsWorld& World();

@@ -25,11 +25,11 @@ bool IsFinite(const Quat& q) {
   return std::isfinite(q.x) && std::isfinite(q.y) && std::isfinite(q.z) && std::isfinite(q.w);
 }
 
-int SaneLayer(int layer, uint64_t owner) {
+int SaneLayer(int layer, const std::string& owner) {
   if (layer >= 0 && layer < kLayerCount) return layer;
-  Log::Warn("PhysicsWorld: collider with user data " + std::to_string(owner) + " asks for layer " +
-            std::to_string(layer) + "; using layer " + std::to_string(kDefaultLayer) +
-            ". Layers run from 0 to " + std::to_string(kLayerCount - 1) + ".");
+  Log::Warn("physics: " + owner + " asks for layer " + std::to_string(layer) + "; using layer " +
+            std::to_string(kDefaultLayer) + ". Layers run from 0 to " + std::to_string(kLayerCount - 1) +
+            ".");
   return kDefaultLayer;
 }
 
@@ -95,8 +95,13 @@ struct PhysicsWorld::Impl {
   std::vector<Pair> current;  // scratch for FindContacts
   uint32_t layerMatrix[kLayerCount];
   LayerFilter filter;
+  std::function<std::string(uint64_t)> namer;
   // Declared last so it goes first: it unlinks the bodies' objects as it is destroyed.
   btCollisionWorld world{&dispatcher, &broadphase, &config};
+
+  std::string Name(uint64_t userData) const {
+    return namer ? namer(userData) : "body with user data " + std::to_string(userData);
+  }
 
   Body* Find(BodyId id) {
     if (id.index >= bodies.size()) return nullptr;
@@ -173,15 +178,19 @@ BodyId PhysicsWorld::Add(const ColliderShape& shape, bool isTrigger, int layer, 
   body.enabled = true;
   body.trigger = isTrigger;
   body.userData = userData;
-  body.shape = SanitizeShape(shape, userData);
+  body.shape = SanitizeShape(shape, im.Name(userData));
   body.bullet = MakeBulletShape(body.shape, body.scale);
   body.object = std::make_unique<btCollisionObject>();
   body.object->setCollisionShape(body.bullet.shape.get());
   body.object->setUserIndex(static_cast<int>(index));
-  body.object->setUserIndex2(SaneLayer(layer, userData));
+  body.object->setUserIndex2(SaneLayer(layer, im.Name(userData)));
   body.object->setWorldTransform(btTransform(btQuaternion::getIdentity(), ToBt(body.bullet.offset)));
   im.Link(body);
   return {index, generation};
+}
+
+void PhysicsWorld::SetNamer(std::function<std::string(uint64_t userData)> namer) {
+  impl_->namer = std::move(namer);
 }
 
 void PhysicsWorld::Remove(BodyId id) {
@@ -201,7 +210,7 @@ void PhysicsWorld::SetPose(BodyId id, Vec3 position, Quat rotation, Vec3 scale) 
   if (position == body->position && rotation == body->rotation && scale == body->scale) return;
   if (!IsFinite(position) || !IsFinite(rotation) || !IsFinite(scale)) {
     if (!body->warnedPose) {
-      Log::Warn("PhysicsWorld: collider with user data " + std::to_string(body->userData) +
+      Log::Warn("physics: " + impl_->Name(body->userData) +
                 " was given a pose that is not finite; keeping its last pose. Check the owner's transform.");
       body->warnedPose = true;
     }
@@ -221,7 +230,7 @@ void PhysicsWorld::SetPose(BodyId id, Vec3 position, Quat rotation, Vec3 scale) 
 void PhysicsWorld::SetShape(BodyId id, const ColliderShape& shape) {
   Body* body = impl_->Find(id);
   if (!body) return;
-  body->shape = SanitizeShape(shape, body->userData);
+  body->shape = SanitizeShape(shape, impl_->Name(body->userData));
   impl_->Rebuild(*body);
 }
 
@@ -240,7 +249,7 @@ void PhysicsWorld::SetEnabled(BodyId id, bool enabled) {
 void PhysicsWorld::SetLayer(BodyId id, int layer) {
   Body* body = impl_->Find(id);
   if (!body) return;
-  const int sane = SaneLayer(layer, body->userData);
+  const int sane = SaneLayer(layer, impl_->Name(body->userData));
   if (sane == body->object->getUserIndex2()) return;
   body->object->setUserIndex2(sane);
   impl_->Relink(*body);

@@ -2,9 +2,11 @@
 // Collision world without dynamics: colliders posed by their owners, closest-hit ray casts,
 // and enter/exit events for overlapping pairs in which at least one side is a trigger.
 #include <cstdint>
+#include <functional>
 #include <limits>
 #include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "engine/core/Math.h"
@@ -51,6 +53,8 @@ class PhysicsWorld {
   bool LayersCollide(int a, int b) const;
   /// Makes the body a trigger or a solid; pairs that stop or start counting give exit or enter events.
   void SetTrigger(BodyId id, bool isTrigger);
+  /// How warnings name a body from its user data (its owner and position); without one, by the number.
+  void SetNamer(std::function<std::string(uint64_t userData)> namer);
   /// Whether `id` names a body of this world that was not removed.
   bool Contains(BodyId id) const;
   /// The user data given to Add; 0 for a stale id.

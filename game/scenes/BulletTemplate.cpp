@@ -9,7 +9,7 @@
 namespace ss {
 namespace {
 
-// At 0.6 units a frame a bullet must still overlap a 0.5-thick wall in some frame: 0.5 + 2 r >= 0.6.
+// Walls on a bullet's way are found by its swept step; the overlap still ends one fired from inside a wall.
 constexpr float kRadius = 0.1f;
 constexpr Vec3 kTracerSize{0.05f, 0.05f, 0.55f};
 constexpr Vec4 kTracerColor{1.f, 0.93f, 0.55f, 1.f};

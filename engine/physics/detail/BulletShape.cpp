@@ -18,7 +18,7 @@ float MaxAbs(float a, float b) { return std::max(std::fabs(a), std::fabs(b)); }
 
 }  // namespace
 
-ColliderShape SanitizeShape(const ColliderShape& shape, uint64_t owner) {
+ColliderShape SanitizeShape(const ColliderShape& shape, const std::string& owner) {
   ColliderShape out = shape;
   const int used = shape.kind == ColliderShape::Kind::Box       ? 3
                    : shape.kind == ColliderShape::Kind::Capsule ? 2
@@ -33,7 +33,7 @@ ColliderShape SanitizeShape(const ColliderShape& shape, uint64_t owner) {
     bad = true;
   }
   if (bad) {
-    Log::Warn("PhysicsWorld: collider with user data " + std::to_string(owner) +
+    Log::Warn("physics: " + owner +
               " has a size part that is not positive or a centre that is not finite; using absolute sizes "
               "of at least " +
               std::to_string(kMinExtent) + " and a zero centre. Give the collider positive sizes.");

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 
 #include "engine/core/Math.h"
 #include "engine/physics/ColliderShape.h"
@@ -18,8 +19,9 @@ struct BulletShape {
   Vec3 offset{0.f};
 };
 
-/// The shape as given with each size part made positive and at least a small minimum; warns naming `owner`.
-ColliderShape SanitizeShape(const ColliderShape& shape, uint64_t owner);
+/// The shape as given with each size part made positive and at least a small minimum; warns naming `owner`
+/// (how warnings name the body, e.g. "collider of 'Crate' at (1.00, 0.00, 2.00)").
+ColliderShape SanitizeShape(const ColliderShape& shape, const std::string& owner);
 /// Builds the Bullet shape of a sane collider shape under the owner's `scale` (any sign, per axis).
 BulletShape MakeBulletShape(const ColliderShape& shape, Vec3 scale);
 

@@ -1,5 +1,8 @@
 #include "engine/physics/Collider.h"
 
+#include <cmath>
+
+#include "engine/core/Log.h"
 #include "engine/physics/Physics.h"
 #include "tests/engine/core/CoreFixture.h"
 
@@ -93,6 +96,55 @@ TEST_F(ColliderEvents, OwnTagAndLayerOverrideTheObjectsAndTheDefaultMaskSkipsIgn
   const auto all = Physics::Raycast({0, 0, -5}, {0, 0, 1}, 100.f, kAllLayersMask);
   ASSERT_TRUE(all);
   EXPECT_EQ(all->collider, &volume);
+}
+
+// A bullet's step: the first "wall" on the segment, whatever stands before it.
+TEST_F(ColliderEvents, LinecastTaggedFindsTheFirstTaggedColliderOnTheSegmentOnly) {
+  MakeBox("Guard", {0, 0, 2}, false).SetTag("Aiplayer");
+  MakeBox("Volume", {0, 0, 4}, true);
+  GameObject& near = MakeBox("NearWall", {0, 0, 6}, false);
+  near.SetTag("wall");
+  MakeBox("FarWall", {0, 0, 9}, false).SetTag("wall");
+  StepWithPhysics();
+  struct Case {
+    Vec3 from, to;
+    const char* wall;  // null: none on the segment
+    float distance;
+  };
+  const Case cases[] = {
+      {{0, 0, 0}, {0, 0, 10}, "NearWall", 5.5f},     // through a guard and a trigger volume
+      {{0, 0, 0}, {0, 0, 5.4f}, nullptr, 0.f},       // stops short of the wall
+      {{0, 0, 0}, {0, 0, 5.51f}, "NearWall", 5.5f},  // ends just inside it
+      {{0, 0, 6}, {0, 0, 10}, "FarWall", 2.5f},      // starts inside a wall
+      {{0, 0, 10}, {0, 0, 0}, "FarWall", 0.5f},      // the other way round
+      {{3, 0, 0}, {3, 0, 10}, nullptr, 0.f},         // beside every collider
+      {{0, 0, 0}, {0, 0, 0}, nullptr, 0.f},          // no length
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << FormatPosition(c.from) << " to " << FormatPosition(c.to));
+    const auto hit = Physics::LinecastTagged(c.from, c.to, "wall");
+    ASSERT_EQ(hit.has_value(), c.wall != nullptr);
+    if (!hit) continue;
+    EXPECT_EQ(hit->collider->gameObject().name(), c.wall);
+    EXPECT_NEAR(hit->distance, c.distance, 1e-3f);
+    EXPECT_NEAR(Distance(hit->point, c.from), c.distance, 1e-3f);
+  }
+}
+
+TEST_F(ColliderEvents, PhysicsWarningsNameTheObjectAndItsPosition) {
+  Log::SetEcho(false);
+  Log::Clear();
+  GameObject& crate = scene().CreateObject("Crate");
+  crate.transform().SetPosition({1, 0, 2});
+  crate.AddComponent<Collider>(ColliderShape::Box({0, 1, 1}), false);
+  EXPECT_TRUE(
+      Log::Contains("collider of 'Crate' at (1.00, 0.00, 2.00) has a size part that is not positive"));
+  crate.transform().SetRotation(Quat(std::nanf(""), 0, 0, 0));
+  StepWithPhysics();
+  // The position in the line is the transform's own, not a number now; the name is what matters.
+  EXPECT_TRUE(Log::Contains("collider of 'Crate' at ("));
+  EXPECT_TRUE(Log::Contains(") was given a pose that is not finite"));
+  Log::SetEcho(true);
 }
 
 }  // namespace

@@ -88,15 +88,54 @@ TEST_F(GuardGun, BulletPassesThroughAGuardAndEndsOnAWall) {
   ASSERT_TRUE(bullet);
   EXPECT_GT(bullet->transform().position().z, 6.f);
   EXPECT_FALSE(other._isDie);
-  // The wall's near face is at z = 11.75: the bullet ends in the fixed step after it first touches it.
-  int touchedFrames = 0;
+  // The wall's near face is at z = 11.75: the bullet ends in the frame whose step reaches it.
+  float last = 0.f;
   for (int frame = 0; frame < 20 && bullet; ++frame) {
-    if (bullet->transform().position().z + 0.1f >= 11.75f) ++touchedFrames;
+    last = bullet->transform().position().z;
     Step();
   }
   EXPECT_FALSE(bullet);
-  EXPECT_EQ(touchedFrames, 1);
+  EXPECT_LE(last, 11.75f);
+  EXPECT_GT(last, 11.75f - 0.6f);
   EXPECT_TRUE(Bullets().empty());
+}
+
+// A slow frame carries a bullet up to 3 units, six times a wall's thickness.
+TEST_F(GuardGun, ABulletEndsOnTheFirstWallOfItsWayAtAnyFrameRateAndBeyondTheArena) {
+  Wall({0.f, 1.f, 8.f}, {6.f, 2.f, 0.5f});
+  Wall({0.f, 1.f, 10.f}, {6.f, 2.f, 0.5f});
+  AiPlayerController& shooter = ArmedGuard();
+  for (const int fps : {50, 20, 13, 10}) {
+    SCOPED_TRACE(fps);
+    Time::SetTargetFrameRate(50);
+    Gun(shooter).SetEnabled(true);
+    ASSERT_TRUE(StepUntil([&] { return !Bullets().empty(); }, 10));
+    Gun(shooter).SetEnabled(false);
+    Ref<GameObject> bullet(Bullets()[0]->gameObject());
+    Time::SetTargetFrameRate(fps);
+    float furthest = 0.f;
+    for (int frame = 0; frame < 30 && bullet; ++frame) {
+      furthest = std::max(furthest, bullet->transform().position().z);
+      Step();
+    }
+    EXPECT_FALSE(bullet);
+    EXPECT_LE(furthest, 7.75f) << "the bullet went into the first wall";
+  }
+  // Aimed away from every wall, a bullet ends once it is past the arena's top at z = 15.
+  Time::SetTargetFrameRate(50);
+  shooter.transform().SetRotation(Euler(0.f, 90.f, 0.f));
+  Gun(shooter).SetEnabled(true);
+  ASSERT_TRUE(StepUntil([&] { return !Bullets().empty(); }, 10));
+  Gun(shooter).SetEnabled(false);
+  Ref<GameObject> stray(Bullets()[0]->gameObject());
+  float furthest = 0.f;
+  for (int frame = 0; frame < 100 && stray; ++frame) {
+    furthest = std::max(furthest, stray->transform().position().x);
+    Step();
+  }
+  EXPECT_FALSE(stray);
+  EXPECT_GT(furthest, 15.f);
+  EXPECT_LT(furthest, 17.f);
 }
 
 TEST_F(GuardGun, AfterTheLevelEndsTheGunFiresNoMoreAndSwitchesOffInTheNextFrame) {
