@@ -88,10 +88,16 @@ TEST_F(GuardAlarm, FireGoesOnOutsideTheVolumeWhileTheLineIsClear) {
   GameObject& player = Player({0.f, 0.f, 15.f});
   AiPlayerController& g = FiringGuard(player);
   player.transform().SetPosition({-3.f, 0.f, 14.f});  // out of the volume, nothing in between
-  Step(60);
+  // This arena is the guard's own spot, so its bullets end at once: count the shots instead.
+  int shots = 0;
+  for (int frame = 0; frame < 60; ++frame) {
+    const size_t flying = Bullets().size();
+    Step();
+    if (Bullets().size() > flying) ++shots;
+  }
   EXPECT_FALSE(g._playerEnter);
   EXPECT_TRUE(g._isFiring);
-  EXPECT_GT(Bullets().size(), 5u);
+  EXPECT_GT(shots, 5);
   // The guard has turned to face the player.
   EXPECT_LT(
       Angle(g.transform().rotation(), LookRotation(player.transform().position() - g.transform().position())),
