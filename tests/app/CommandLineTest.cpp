@@ -222,6 +222,19 @@ TEST_F(Executable, AReplayOfAFreshStoreBuysASkinMutesAndPlaysWithIt) {
   EXPECT_EQ(second["ui"], first["ui"]);
 }
 
+TEST_F(Executable, AReplayFromBootClaimsTheBonusOnceAndItsReminderJoinsTheTen) {
+  const std::string replay = std::string(SHADOWSTEP_TEST_DIR) + "/app/replays/boot_claim_twice.txt";
+  ASSERT_EQ(RunGame(Common() + " --replay " + replay + " --frames 400"), 0);
+  const auto r = Report();
+  EXPECT_EQ(r["scene"], "HomeScene");
+  EXPECT_EQ(r["prefs"]["Total_Coins"], 100) << "two taps, one bonus";
+  ASSERT_EQ(r["notifications"].size(), 11u);
+  const auto& bonus = r["notifications"][1];  // due a day after the claim: just after the boot's first
+  EXPECT_EQ(bonus["title"], "Bonus");
+  EXPECT_EQ(bonus["message"], "Your Bonus is Ready, Tap here and Collet !!");
+  EXPECT_EQ(bonus["id"], 11);
+}
+
 TEST_F(Executable, AMalformedReplayLineStopsWithCodeTwoAndNamesTheLine) {
   struct Case {
     const char* script;

@@ -7,6 +7,7 @@
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
 #include "engine/prefs/Prefs.h"
+#include "engine/ui/Text.h"
 #include "game/flow/Global_Variable.h"
 #include "game/shell/SoundManager.h"
 #include "tests/game/shell/ShellFixture.h"
@@ -83,6 +84,19 @@ TEST_F(Reward, AClaimPaysOncePerVisitPlaysItsSoundsAndHidesThePanelAfterThreePoi
   h_.Step(1);
   EXPECT_FALSE(PanelShown());
   EXPECT_EQ(Global_Variable::Total_Coins(), 140);
+}
+
+TEST_F(Reward, TheBonusCoinsFlyIntoTheHomeCounterBeforeThePanelCloses) {
+  Global_Variable::Total_Coins(7);
+  ASSERT_TRUE(Visit());
+  const Text& counter = *h_.Find("Canvas/TopBar/Coins/CoinText")->GetComponent<Text>();
+  EXPECT_EQ(counter.text(), "7");
+  TapButton("Claim_Reward");
+  EXPECT_EQ(counter.text(), "7") << "the number changes when the last coin lands, not at the claim";
+  ASSERT_TRUE(h_.StepUntil([&] { return counter.text() == "107"; }, 400));
+  EXPECT_TRUE(PanelShown()) << "the last coin lands while the panel is still up";
+  const GameObject& burst = *h_.Find("RewardCoins");
+  for (size_t i = 0; i < burst.childCount(); ++i) EXPECT_FALSE(burst.child(i).activeSelf()) << "coin " << i;
 }
 
 TEST_F(Reward, AClaimSchedulesTheBonusReminderForWhenTheNextOneIsReady) {
