@@ -14,6 +14,7 @@
 #include "game/level/LayoutCheck.h"
 #include "game/level/LayoutReader.h"
 #include "game/level/LevelChain.h"
+#include "game/level/LevelTheme.h"
 #include "game/tutorial/AiPlayer_Tutorial.h"
 
 namespace ss {
@@ -93,7 +94,8 @@ void LevelGenerator::PlaceObject(const Template& t, const LayoutEntry& e) {
 Sequence LevelGenerator::Level_Instantiate() {
   co_await NextFrame{};
   const std::string where = "layout of level " + std::to_string(curentLevel);
-  const std::vector<std::string> lines = LayoutReader::ObjectLines(LayoutFor(curentLevel));
+  const std::string layout = LayoutFor(curentLevel);
+  const std::vector<std::string> lines = LayoutReader::ObjectLines(layout);
   totalObjects = static_cast<int>(lines.size());
   for (const std::string& line : lines) {
     // A line naming no template is passed over silently; a known name with bad numbers is reported.
@@ -108,6 +110,7 @@ Sequence LevelGenerator::Level_Instantiate() {
     ++placedObjects;
   }
   ReadBoundaries();
+  if (Level) LevelTheme::ForLayout(layout).Paint(*Level);
   if (surface) surface->BuildNavMesh();
   Instatiate_AiPlayer();
   ActivatePlayer();
