@@ -14,6 +14,12 @@ void Mesh::SetVertices(std::vector<Vec3> vertices) {
   ++version_;
 }
 
+void Mesh::SetUvs(std::vector<Vec2> uvs) {
+  if (uvs.size() != data_.positions.size()) return;
+  data_.uvs = std::move(uvs);
+  ++version_;
+}
+
 void Mesh::SetTriangles(std::vector<uint32_t> indices) {
   data_.indices = std::move(indices);
   ++version_;

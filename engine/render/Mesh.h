@@ -24,6 +24,8 @@ class Mesh {
   void Clear();
   /// Replaces the vertices (local space); uvs are dropped when their count no longer matches.
   void SetVertices(std::vector<Vec3> vertices);
+  /// Replaces the texture coordinates, one per vertex; a list of another length is ignored.
+  void SetUvs(std::vector<Vec2> uvs);
   /// Replaces the triangles: three vertex indices each, clockwise seen from the front.
   void SetTriangles(std::vector<uint32_t> indices);
   /// Recomputes smooth normals from the triangles.

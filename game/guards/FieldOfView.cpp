@@ -43,10 +43,16 @@ void FieldOfView::DrawFieldOfView() {
   const float step = viewAngle / static_cast<float>(n);
   const float h = transform().heading();
   std::vector<Vec3> vertices;
+  std::vector<Vec2> uvs;  // u: the share of the full reach, so that a material can fade the far rim
   vertices.reserve(static_cast<size_t>(n) + 2);
+  uvs.reserve(static_cast<size_t>(n) + 2);
   vertices.emplace_back(0.f);
-  for (int i = 0; i <= n; ++i)
-    vertices.push_back(transform().InverseTransformPoint(ViewCast(h - viewAngle / 2.f + step * i).point));
+  uvs.emplace_back(0.f, 0.5f);
+  for (int i = 0; i <= n; ++i) {
+    const ViewCastInfo ray = ViewCast(h - viewAngle / 2.f + step * i);
+    vertices.push_back(transform().InverseTransformPoint(ray.point));
+    uvs.emplace_back(viewRadius > 0.f ? ray.dst / viewRadius : 1.f, 0.5f);
+  }
   std::vector<uint32_t> triangles;
   triangles.reserve(3 * static_cast<size_t>(n));
   for (uint32_t j = 0; j < static_cast<uint32_t>(n); ++j)
@@ -54,6 +60,7 @@ void FieldOfView::DrawFieldOfView() {
   if (!viewMesh) return;
   viewMesh->Clear();
   viewMesh->SetVertices(std::move(vertices));
+  viewMesh->SetUvs(std::move(uvs));
   viewMesh->SetTriangles(std::move(triangles));
   viewMesh->RecalculateNormals();
 }

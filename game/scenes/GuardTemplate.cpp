@@ -87,6 +87,7 @@ MeshRenderer& ViewCone(GameObject& root) {
   MeshRenderer& renderer = cone.AddComponent<MeshRenderer>();
   renderer.queue = RenderQueue::FloorDecal;
   renderer.material.color = FeedbackEffects::kConeCalm;
+  renderer.material.texture = "conefade";  // a soft far rim
   renderer.material.transparent = true;
   renderer.material.unlit = true;
   renderer.material.castsShadows = false;
@@ -125,6 +126,8 @@ std::shared_ptr<const Template> MakeGuardTemplate() {
     root.AddComponent<AiPlayer_Tutorial>().SetEnabled(false);
 
     GameObject& body = BuildFigure(root, GuardLook());
+    kit::ContactShadow(root, {1.2f, 1.2f}, true);
+    kit::FootRing(root, 1.4f, kit::colors::kDanger);
     GameObject& muzzle = root.scene().CreateObject("FirePosition", &body);
     muzzle.transform().SetLocalPosition({0.2f, 1.1f, 0.75f});
     ParticleSystem& flash = muzzle.AddComponent<ParticleSystem>();

@@ -29,11 +29,8 @@ constexpr float kRadius = 0.45f, kHeight = 1.8f;
 // The bar floats above the head and a little towards the top of the screen in both views.
 constexpr float kBarHeight = 2.3f, kBarAhead = 0.9f, kBarWidth = 1.2f;
 constexpr float kLineWidth = 0.25f;
-
-std::shared_ptr<Mesh> UnitPlane() {
-  static const auto mesh = std::make_shared<Mesh>("Plane", primitives::Plane(Vec2(1.f)));
-  return mesh;
-}
+// The player's ring: cool against the guards' red, whatever the skin.
+constexpr Vec4 kPlayerRing{0.3f, 0.9f, 1.f, 0.95f};
 
 SurfaceMaterial Flat(Vec4 color) {
   SurfaceMaterial m = kit::Plain(color);
@@ -177,7 +174,8 @@ GameObject& BuildTargetAim(Scene& scene) {
   SurfaceMaterial ring = Flat(kit::colors::kDanger);
   ring.texture = "ring";
   ring.transparent = true;
-  kit::Visual(flat, "Ring", UnitPlane(), {0.f, 0.f, 0.f}, {1.6f, 1.f, 1.6f}, ring, RenderQueue::FloorDecal);
+  kit::Visual(flat, "Ring", kit::UnitPlane(), {0.f, 0.f, 0.f}, {1.6f, 1.f, 1.6f}, ring,
+              RenderQueue::FloorDecal);
   for (int k = 0; k < 3; ++k) {
     GameObject& arm = scene.CreateObject("Arrow" + std::to_string(k + 1), &flat);
     arm.transform().SetLocalRotation(Euler(0.f, 120.f * static_cast<float>(k), 0.f));
@@ -204,6 +202,8 @@ GameObject& BuildPlayerObject(Scene& scene, const Skin& skin, GameObject& target
   FigureAnimatorSettings anim;
   anim.speedFloatScale = 50.f;
   BuildFigure(player, skin.look, anim);  // child 0: the controllers take the animator there
+  kit::ContactShadow(player, {1.2f, 1.2f}, true);
+  kit::FootRing(player, 1.5f, kPlayerRing);
 
   GameObject& bar = BuildHealthBar(player);
   LineRenderer& line = BuildPathLine(player);

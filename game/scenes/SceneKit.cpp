@@ -21,6 +21,34 @@ std::shared_ptr<Mesh> UnitSphere() {
   return mesh;
 }
 
+std::shared_ptr<Mesh> UnitPlane() {
+  static const auto mesh = std::make_shared<Mesh>("Plane", primitives::Plane(Vec2(1.f)));
+  return mesh;
+}
+
+namespace {
+
+SurfaceMaterial Decal(Vec4 color, const char* texture) {
+  SurfaceMaterial m = Plain(color);
+  m.texture = texture;
+  m.transparent = true;
+  m.unlit = true;
+  m.castsShadows = false;
+  return m;
+}
+
+}  // namespace
+
+GameObject& ContactShadow(GameObject& parent, Vec2 size, bool round) {
+  return Visual(parent, "ContactShadow", UnitPlane(), {0.f, 0.012f, 0.f}, {size.x, 1.f, size.y},
+                Decal({0.f, 0.f, 0.f, 0.42f}, round ? "soft" : "softbox"), RenderQueue::FloorDecal);
+}
+
+GameObject& FootRing(GameObject& parent, float diameter, Vec4 color) {
+  return Visual(parent, "FootRing", UnitPlane(), {0.f, 0.02f, 0.f}, {diameter, 1.f, diameter},
+                Decal(color, "ring"), RenderQueue::FloorDecal);
+}
+
 SurfaceMaterial Plain(Vec4 color) {
   SurfaceMaterial m;
   m.color = color;

@@ -37,6 +37,14 @@ std::shared_ptr<Mesh> UnitBox();
 std::shared_ptr<Mesh> UnitCylinder();
 /// The shared unit sphere (diameter 1).
 std::shared_ptr<Mesh> UnitSphere();
+/// The shared unit plane (1 x 1, facing up).
+std::shared_ptr<Mesh> UnitPlane();
+
+/// A soft dark patch on the floor under `parent`, `size` units across (x, z), that grounds it in both
+/// views; it moves with its parent.
+GameObject& ContactShadow(GameObject& parent, Vec2 size, bool round);
+/// A ring on the floor around a figure, in the colour that tells player from guard at a glance.
+GameObject& FootRing(GameObject& parent, float diameter, Vec4 color);
 
 /// A child named `name` under `parent` at local `position` drawing `mesh` scaled by `size`.
 GameObject& Visual(GameObject& parent, const std::string& name, std::shared_ptr<Mesh> mesh, Vec3 position,
