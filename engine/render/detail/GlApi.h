@@ -72,7 +72,10 @@ namespace ss::gl {
   X(PFNGLDRAWELEMENTSPROC, glDrawElements)                       \
   X(PFNGLDRAWARRAYSPROC, glDrawArrays)                           \
   X(PFNGLREADPIXELSPROC, glReadPixels)                           \
-  X(PFNGLFINISHPROC, glFinish)
+  X(PFNGLFINISHPROC, glFinish)                                   \
+  X(PFNGLFENCESYNCPROC, glFenceSync)                             \
+  X(PFNGLCLIENTWAITSYNCPROC, glClientWaitSync)                   \
+  X(PFNGLDELETESYNCPROC, glDeleteSync)
 
 #define SS_GL_DECLARE(type, name) extern type name;
 SS_GL_FUNCTIONS(SS_GL_DECLARE)

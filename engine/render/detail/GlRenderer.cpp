@@ -11,10 +11,10 @@
 #include <glm/gtc/type_ptr.hpp>
 
 #include "engine/core/Log.h"
-#include "engine/render/detail/GlApi.h"
-#include "engine/render/detail/GlShaders.h"
 #include "engine/render/HandlePool.h"
 #include "engine/render/PngFile.h"
+#include "engine/render/detail/GlApi.h"
+#include "engine/render/detail/GlShaders.h"
 #include "engine/render/detail/TextRasterizer.h"
 
 namespace ss {
@@ -40,6 +40,7 @@ struct StreamVertex {
 struct GpuMesh {
   GLuint vao = 0, vbo = 0, ibo = 0;
   GLsizei indexCount = 0;
+  Vec4 bounds{0.f};  // local bounding sphere: centre, radius
   bool dynamic = false;
   bool warned = false;
 };
@@ -51,6 +52,36 @@ struct GpuTexture {
 };
 
 enum class Blend { None, Alpha, Additive };
+
+// The six planes (inward normal, offset) of the volume a view-projection matrix maps to clip space.
+struct Frustum {
+  Vec4 planes[6];
+  explicit Frustum(const Mat4& m) {
+    const glm::mat4 t = glm::transpose(m);
+    for (int i = 0; i < 3; ++i) {
+      planes[2 * i] = t[3] + t[i];
+      planes[2 * i + 1] = t[3] - t[i];
+    }
+  }
+  bool Touches(const Vec4& sphere) const {
+    for (const Vec4& p : planes)
+      if (glm::dot(Vec3(p), Vec3(sphere)) + p.w < -sphere.w * glm::length(Vec3(p))) return false;
+    return true;
+  }
+};
+
+Vec4 LocalBounds(const std::vector<Vec3>& positions) {
+  if (positions.empty()) return Vec4(0.f);
+  Vec3 lo = positions.front(), hi = lo;
+  for (const Vec3& p : positions) {
+    lo = glm::min(lo, p);
+    hi = glm::max(hi, p);
+  }
+  const Vec3 center = (lo + hi) * 0.5f;
+  float radius = 0.f;
+  for (const Vec3& p : positions) radius = std::max(radius, Distance(p, center));
+  return Vec4(center, radius);
+}
 
 enum class StreamKind : uint8_t { Line, Particle, Ui };
 
@@ -135,6 +166,8 @@ struct GlRenderer::Impl {
   GLint streamViewProj = -1, streamRound = -1;
 
   GLuint shadowFbo = 0, shadowTexture = 0;
+  int shadowSize = 0;  // edge of the shadow texture as allocated
+  GLsync lastFrame = nullptr;
   GLuint streamVao = 0, streamVbo = 0;
   TextureHandle white;
   GLuint whiteId = 0;
@@ -147,6 +180,7 @@ struct GlRenderer::Impl {
   MeshData normalScratch;
   std::vector<std::pair<uint64_t, uint32_t>> sortScratch;
   std::vector<uint32_t> opaque, casters, decals, transparent;
+  std::vector<Vec4> spheres;  // world bounding sphere of each item of the frame
   std::vector<StreamVertex> stream;
   std::vector<StreamDraw> streamDraws;
   std::vector<uint8_t> pixelScratch;
@@ -161,6 +195,8 @@ struct GlRenderer::Impl {
 
   bool BuildPrograms();
   bool BuildShadowMap();
+  int FittedShadowSize(int width, int height) const;
+  void ResizeShadowMap(int size);
   void BuildStreamBuffer();
   bool Upload(GpuMesh& gpu, const MeshData& data);
   TextEntry* Text(const std::string& text, int pixelSize, Vec3 rgb, bool bold);
@@ -229,13 +265,29 @@ bool GlRenderer::Impl::BuildPrograms() {
   return true;
 }
 
-bool GlRenderer::Impl::BuildShadowMap() {
-  const int size = settings.shadowMapSize;
-  if (size <= 0) return true;
-  glGenTextures(1, &shadowTexture);
+// The shadowed region spans about the view, so a map much finer than the screen only costs fill and
+// memory, which software GL pays in full.
+int GlRenderer::Impl::FittedShadowSize(int width, int height) const {
+  int size = 256;
+  while (size < std::max(width, height)) size *= 2;
+  return std::min(size, settings.shadowMapSize);
+}
+
+void GlRenderer::Impl::ResizeShadowMap(int size) {
+  if (size == shadowSize) return;
   glBindTexture(GL_TEXTURE_2D, shadowTexture);
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT,
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT16, size, size, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_SHORT,
                nullptr);
+  glBindTexture(GL_TEXTURE_2D, 0);
+  shadowSize = size;
+}
+
+bool GlRenderer::Impl::BuildShadowMap() {
+  if (settings.shadowMapSize <= 0) return true;
+  glGenTextures(1, &shadowTexture);
+  // Portrait phone screens fit in 1024; Render refits to the real view.
+  ResizeShadowMap(FittedShadowSize(960, 540));
+  glBindTexture(GL_TEXTURE_2D, shadowTexture);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_BORDER);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_BORDER);
   const float border[4] = {1.f, 1.f, 1.f, 1.f};  // outside the map counts as lit
@@ -313,6 +365,7 @@ bool GlRenderer::Impl::Upload(GpuMesh& gpu, const MeshData& data) {
                indexCount ? data.indices.data() : nullptr, usage);
   glBindVertexArray(0);
   gpu.indexCount = static_cast<GLsizei>(indexCount);
+  gpu.bounds = LocalBounds(data.positions);
   ++stats.meshUploads;
   return indicesOk;
 }
@@ -373,8 +426,19 @@ void GlRenderer::Impl::SortItems(const RenderFrame& frame) {
   decals.clear();
   transparent.clear();
   sortScratch.clear();
+  spheres.resize(frame.items.size());
+  // Off-screen items still cast shadows into the view, so only the drawn lists are cut here; the
+  // shadow pass cuts its casters to the light's own volume.
+  const Frustum view(viewProj);
   for (uint32_t i = 0; i < frame.items.size(); ++i) {
     const DrawItem& item = frame.items[i];
+    const GpuMesh* mesh = meshes.Get(item.mesh);
+    const Vec4 local = mesh ? mesh->bounds : Vec4(0.f);
+    const float scale = std::max({glm::length(Vec3(item.model[0])), glm::length(Vec3(item.model[1])),
+                                  glm::length(Vec3(item.model[2]))});
+    spheres[i] = Vec4(Vec3(item.model * Vec4(Vec3(local), 1.f)), local.w * scale);
+    if (item.material.castsShadows && QueueOf(item) == RenderQueue::Opaque) casters.push_back(i);
+    if (!view.Touches(spheres[i])) continue;
     switch (QueueOf(item)) {
       case RenderQueue::Opaque: {
         // Shader variant, then texture, then mesh: the costliest state change changes least often.
@@ -393,10 +457,7 @@ void GlRenderer::Impl::SortItems(const RenderFrame& frame) {
     }
   }
   std::sort(sortScratch.begin(), sortScratch.end());
-  for (const auto& entry : sortScratch) {
-    opaque.push_back(entry.second);
-    if (frame.items[entry.second].material.castsShadows) casters.push_back(entry.second);
-  }
+  for (const auto& entry : sortScratch) opaque.push_back(entry.second);
   const auto depth = [&](uint32_t i) {
     return glm::dot(Vec3(frame.items[i].model[3]) - cameraPosition, cameraForward);
   };
@@ -431,7 +492,7 @@ Mat4 GlRenderer::Impl::ShadowViewProj(const RenderFrame& frame, int width, int h
   const Mat4 rotation = glm::lookAtLH(Vec3(0.f), dir, up);
   // Snap the region to whole texels so shadow edges do not crawl as the camera moves.
   Vec3 c = Vec3(rotation * Vec4(center, 1.f));
-  const float texel = 2.f * radius / static_cast<float>(std::max(settings.shadowMapSize, 1));
+  const float texel = 2.f * radius / static_cast<float>(std::max(shadowSize, 1));
   c.x = std::round(c.x / texel) * texel;
   c.y = std::round(c.y / texel) * texel;
   const float depthRange = radius * 2.f + 20.f;
@@ -441,7 +502,7 @@ Mat4 GlRenderer::Impl::ShadowViewProj(const RenderFrame& frame, int width, int h
 }
 
 void GlRenderer::Impl::RenderShadowMap(const RenderFrame& frame, const Mat4& lightViewProj) {
-  const int size = settings.shadowMapSize;
+  const int size = shadowSize;
   glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo);
   glViewport(0, 0, size, size);
   glDepthMask(GL_TRUE);
@@ -452,7 +513,9 @@ void GlRenderer::Impl::RenderShadowMap(const RenderFrame& frame, const Mat4& lig
   glUseProgram(depthProgram);
   currentProgram = -1;
   glUniformMatrix4fv(depthViewProj, 1, GL_FALSE, glm::value_ptr(lightViewProj));
+  const Frustum light(lightViewProj);
   for (uint32_t i : casters) {
+    if (!light.Touches(spheres[i])) continue;
     const DrawItem& item = frame.items[i];
     const GpuMesh* mesh = meshes.Get(item.mesh);
     if (!mesh || mesh->indexCount == 0) continue;
@@ -679,6 +742,7 @@ GlRenderer::~GlRenderer() {
     if (p.id) glDeleteProgram(p.id);
   if (r.depthProgram) glDeleteProgram(r.depthProgram);
   if (r.streamProgram) glDeleteProgram(r.streamProgram);
+  if (r.lastFrame) glDeleteSync(r.lastFrame);
   if (r.shadowFbo) glDeleteFramebuffers(1, &r.shadowFbo);
   if (r.shadowTexture) glDeleteTextures(1, &r.shadowTexture);
   if (r.streamVao) glDeleteVertexArrays(1, &r.streamVao);
@@ -798,6 +862,7 @@ void GlRenderer::Render(const RenderFrame& frame, int width, int height) {
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LEQUAL);
   if (r.shadows) {
+    r.ResizeShadowMap(r.FittedShadowSize(width, height));
     const Mat4 lightViewProj = r.ShadowViewProj(frame, width, height);
     const Mat4 bias = glm::scale(glm::translate(Mat4(1.f), Vec3(0.5f)), Vec3(0.5f));
     r.shadowMatrix = bias * lightViewProj;
@@ -861,6 +926,15 @@ void GlRenderer::Render(const RenderFrame& frame, int width, int height) {
 const RenderStats& GlRenderer::Stats() const { return impl_->stats; }
 
 void GlRenderer::Finish() { glFinish(); }
+
+void GlRenderer::PaceFrame() {
+  Impl& r = *impl_;
+  if (r.lastFrame) {
+    glClientWaitSync(r.lastFrame, GL_SYNC_FLUSH_COMMANDS_BIT, GLuint64(1'000'000'000));
+    glDeleteSync(r.lastFrame);
+  }
+  r.lastFrame = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
+}
 
 std::vector<uint8_t> GlRenderer::ReadPixels(int width, int height) {
   std::vector<uint8_t> pixels(static_cast<size_t>(std::max(width, 0)) * std::max(height, 0) * 4);

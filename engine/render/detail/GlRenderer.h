@@ -9,8 +9,8 @@ namespace ss {
 
 /// Start-up choices of the OpenGL renderer.
 struct GlRendererSettings {
-  /// Edge of the square shadow map in texels; 0 disables shadows whatever the frame asks [limit: 0 or
-  /// 256..4096].
+  /// Largest edge of the square shadow map in texels; 0 disables shadows whatever the frame asks [limit: 0
+  /// or 256..4096]. The map in use is fitted to the view: about one texel per pixel of its longer side.
   int shadowMapSize = 2048;
   /// Frames a cached text texture survives without being used [limit: >= 1].
   int textCacheFrames = 30;
@@ -53,6 +53,9 @@ class GlRenderer final : public Renderer {
 
   /// Blocks until the GPU has finished every command so far (benchmarks, timing).
   void Finish();
+  /// Once per presented frame, after Render: waits until the previous frame is drawn, so at most one
+  /// frame is ever queued behind the one being built.
+  void PaceFrame();
   /// The last rendered frame's pixels, RGBA8, top row first (call before the window swaps).
   std::vector<uint8_t> ReadPixels(int width, int height);
   /// Writes the last rendered frame as a PNG; false with a log line on failure.

@@ -77,6 +77,9 @@ void GlPresenter::Present(const Scene& scene) {
   sceneRenderer_->Collect(scene, size, frame_);
   renderer_->Render(frame_, static_cast<int>(size.x), static_cast<int>(size.y));
   window_.Swap();
+  // Software GL queues whole frames and pays for several at once; keeping one in flight makes every frame
+  // about as long as the last instead of three quick ones and a very slow fourth.
+  renderer_->PaceFrame();
 }
 
 bool GlPresenter::SaveScreenshot(const std::string& path) {

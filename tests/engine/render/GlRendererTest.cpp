@@ -395,6 +395,33 @@ TEST_F(GlRendererTest, ShadowsDarkenTheFloorUnderACasterAndNowhereElse) {
   renderer_->DestroyMesh(box);
 }
 
+// The view shows x and z in [-5, 5]. A box just past its left edge is not drawn, yet its shadow falls into
+// the view; a box far away costs neither pass a draw call.
+TEST_F(GlRendererTest, ItemsOutOfViewAreNotDrawnButStillCastTheirShadowsIntoIt) {
+  const MeshHandle floor = Mesh(primitives::Plane({30.f, 30.f}));
+  const MeshHandle box = Mesh(primitives::Box(Vec3(1.5f)));
+  frame_.camera = TopDown(true);
+  frame_.light.direction = {1.f, -1.f, 0.f};
+  frame_.light.shadowStrength = 1.f;
+  frame_.light.shadows = ShadowMode::Hard;
+  Material grey;
+  grey.color = {0.8f, 0.8f, 0.8f, 1.f};
+  frame_.items = {{floor, grey, Mat4(1.f), RenderQueue::Opaque},
+                  {box, grey, glm::translate(Mat4(1.f), {-6.5f, 2.f, 0.f}), RenderQueue::Opaque}};
+  Draw();
+  const int drawn = renderer_->Stats().drawCalls;
+  EXPECT_NEAR(AtWorld({-4.5f, 0.f, 0.f}).r, int(0.8f * 0.35f * 255), 2)
+      << "the shadow of the box out of view";
+  EXPECT_GT(AtWorld({0.f, 0.f, 0.f}).r, 150) << "lit floor";
+  frame_.items.push_back({box, grey, glm::translate(Mat4(1.f), {40.f, 2.f, 40.f}), RenderQueue::Opaque});
+  frame_.items.push_back({box, Unlit({1.f, 0.f, 0.f, 1.f}), glm::translate(Mat4(1.f), {0.f, 2.f, -60.f}),
+                          RenderQueue::Transparent});
+  Draw();
+  EXPECT_EQ(renderer_->Stats().drawCalls, drawn) << "far boxes are drawn in no pass";
+  renderer_->DestroyMesh(floor);
+  renderer_->DestroyMesh(box);
+}
+
 TEST_F(GlRendererTest, LineTextureRunsAlongTheLineAndScrollsWithItsOffset) {
   const uint8_t stripes[8] = {255, 0, 0, 255, 0, 255, 0, 255};  // red, green
   const TextureHandle texture = renderer_->CreateTexture(2, 1, stripes, true, false);
