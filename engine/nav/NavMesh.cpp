@@ -245,6 +245,8 @@ std::optional<std::string> RunRecast(rcContext& ctx, const rcConfig& cfg, const 
   out.poly.reset(rcAllocPolyMesh());
   if (!out.poly || !rcBuildPolyMesh(&ctx, *cset, cfg.maxVertsPerPoly, *out.poly))
     return "building polygons failed; raise cellSize if the level is very large";
+  // Without height samples Detour triangulates the polygons itself, which is exact on flat floors.
+  if (cfg.detailSampleDist <= 0.f) return std::nullopt;
   out.detail.reset(rcAllocPolyMeshDetail());
   if (!out.detail || !rcBuildPolyMeshDetail(&ctx, *out.poly, *chf, cfg.detailSampleDist,
                                             cfg.detailSampleMaxError, *out.detail))
@@ -321,11 +323,13 @@ NavBuildStatus NavMesh::Build(const std::vector<NavBox>& walkable, const std::ve
   params.polyFlags = pm.flags;
   params.polyCount = pm.npolys;
   params.nvp = pm.nvp;
-  params.detailMeshes = meshes.detail->meshes;
-  params.detailVerts = meshes.detail->verts;
-  params.detailVertsCount = meshes.detail->nverts;
-  params.detailTris = meshes.detail->tris;
-  params.detailTriCount = meshes.detail->ntris;
+  if (const rcPolyMeshDetail* detail = meshes.detail.get()) {
+    params.detailMeshes = detail->meshes;
+    params.detailVerts = detail->verts;
+    params.detailVertsCount = detail->nverts;
+    params.detailTris = detail->tris;
+    params.detailTriCount = detail->ntris;
+  }
   params.walkableHeight = settings.agentHeight;
   params.walkableRadius = settings.agentRadius;
   params.walkableClimb = settings.maxClimb;

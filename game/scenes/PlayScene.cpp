@@ -103,6 +103,8 @@ void BuildGenerator(Scene& scene, GameObject& cover, PlayFeedback& feedback) {
   NavMeshSurface& surface = o.AddComponent<NavMeshSurface>();
   // Monotone regions build the largest arenas well inside one frame; paths are funnelled all the same.
   surface.settings.regionMethod = NavRegionMethod::Monotone;
+  // Every floor is flat, so the polygons' own heights are exact: height samples would only cost time.
+  surface.settings.detailSampleDistance = 0.f;
   g.surface = Ref<NavMeshSurface>(surface);
   g.Level = Ref<GameObject>(level);
   g.SceneLoadingPanel = Ref<GameObject>(cover);

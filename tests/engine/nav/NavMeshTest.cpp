@@ -172,6 +172,26 @@ TEST_F(NavMeshLevel, MoveAlongSurfaceSlidesAlongTheWallInsteadOfCrossingIt) {
   EXPECT_LT(Distance(mesh_.MoveAlongSurface(from, {0.f, 0.f, -3.f}), again), 1e-4f);
 }
 
+// The game builds without height samples; the mesh must answer as the sampled one does.
+TEST(NavMesh, BuildsWithoutHeightSamplesAndAnswersTheSameQueries) {
+  NavBuildSettings plain;
+  plain.detailSampleDistance = 0.f;
+  NavBuildSettings monotone = plain;
+  monotone.regionMethod = NavRegionMethod::Monotone;
+  for (const NavBuildSettings& settings : {plain, monotone}) {
+    NavMesh mesh;
+    ASSERT_TRUE(navtest::BuildLevel(mesh, settings).IsOk());
+    const NavPath path = mesh.FindPath({0.f, 0.f, -10.f}, {0.f, 0.f, 10.f});
+    ASSERT_EQ(path.status, NavPath::Status::Complete);
+    // The mesh lies one voxel above the floor, as the sampled one does.
+    for (const Vec3& c : path.corners) EXPECT_NEAR(c.y, settings.cellHeight, 0.02f);
+    EXPECT_EQ(mesh.FindPath({0.f, 0.f, 10.f}, navtest::kInsideRoom).status, NavPath::Status::Partial);
+    const auto nearest = mesh.NearestPoint(navtest::kOpenPoint + Vec3(0.f, 0.6f, 0.f));
+    ASSERT_TRUE(nearest.has_value());
+    EXPECT_NEAR(nearest->y, settings.cellHeight, 0.02f);
+  }
+}
+
 TEST(NavMesh, RebuildReplacesTheOldMesh) {
   NavMesh mesh;
   ASSERT_TRUE(navtest::BuildLevel(mesh).IsOk());
