@@ -28,5 +28,7 @@ test-sanitize: build-asan
 	@cd $(BUILD_ASAN) && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
 	  ctest --output-on-failure -j $(JOBS) --timeout 1800
 
+# Every benchmark program, then each figure beside its goal or its peer.
 bench: build
-	@for b in $(BUILD)/bench/*_bench; do echo "== $$b"; $$b --benchmark_repetitions=5 --benchmark_report_aggregates_only=true; done
+	@for b in $(BUILD)/bench/*_bench; do echo "== $$b"; $$b; done | tee $(BUILD)/bench.log
+	@echo "== figures"; grep '^figure |' $(BUILD)/bench.log

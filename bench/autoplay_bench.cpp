@@ -5,6 +5,7 @@
 #include <chrono>
 
 #include "app/Autoplay.h"
+#include "bench/BenchSummary.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/runtime/Engine.h"
@@ -15,6 +16,7 @@ namespace {
 constexpr int kLastLevel = 10;
 constexpr int kMaxFrames = 1200 * 50;
 constexpr double kGoal = 250.0;
+double speed = 0.0;  // game seconds per wall second of the last run
 
 void BM_Autoplay(benchmark::State& state) {
   ss::Log::SetEcho(false);
@@ -30,11 +32,17 @@ void BM_Autoplay(benchmark::State& state) {
   }
   state.counters["levels"] = static_cast<double>(levels);
   state.counters["game_s"] = gameSeconds;
-  state.counters["x_real_time"] = gameSeconds / wallSeconds;
-  state.counters["x_vs_250_goal"] = gameSeconds / wallSeconds / kGoal;
+  speed = gameSeconds / wallSeconds;
+  state.counters["x_real_time"] = speed;
 }
 BENCHMARK(BM_Autoplay)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  if (speed > 0.0) bench::PrintGoal("autoplay, single-threaded", speed, "x", ">= 250x real", speed / kGoal);
+  benchmark::Shutdown();
+  return 0;
+}

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/BenchSummary.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
@@ -215,8 +216,6 @@ void BM_RealLevelFrame(benchmark::State& state) {
   state.counters["in_play"] = scene.name() == "PlayScene";
   state.counters["player_alive"] = ss::LevelGenerator::Instance && ss::LevelGenerator::Instance->Player &&
                                    ss::LevelGenerator::Instance->Player->activeInHierarchy();
-  state.counters["ms_vs_0.25ms_goal"] = benchmark::Counter(
-      state.iterations() * 0.25e-3, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
 BENCHMARK(BM_RealLevelFrame)
@@ -229,4 +228,16 @@ BENCHMARK(BM_SameRaysRawBullet)->Unit(benchmark::kMicrosecond)->Repetitions(9)->
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  bench::MedianReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  const double real = reporter.Median("BM_RealLevelFrame");
+  if (real > 0.0)
+    bench::PrintGoal("real level-125 headless frame", real / 1000.0, "ms", "<= 0.25 ms", real / 250.0);
+  const double frame = reporter.Median("BM_GuardsFrame"), rays = reporter.Median("BM_SameRaysRawBullet");
+  if (frame > 0.0 && rays > 0.0)
+    bench::PrintPeer("heavy level-125 frame vs its rays in raw Bullet", frame, rays, "us");
+  benchmark::Shutdown();
+  return 0;
+}

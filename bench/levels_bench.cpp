@@ -1,7 +1,10 @@
 // The navigation mesh rebuild of every shipped layout, as the level build runs it once the pieces are placed.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <memory>
+
+#include "bench/BenchSummary.h"
 
 #include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
@@ -41,4 +44,14 @@ const int registered = RegisterAll();
 }  // namespace
 }  // namespace ss
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  bench::MedianReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  double worst = 0.0;
+  for (const auto& [name, median] : reporter.Medians()) worst = std::max(worst, median);
+  if (worst > 0.0)
+    bench::PrintGoal("slowest mesh rebuild of the shipped layouts", worst, "ms", "<= 10 ms", worst / 10.0);
+  benchmark::Shutdown();
+  return 0;
+}

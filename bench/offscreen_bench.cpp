@@ -1,7 +1,7 @@
 // The real game rendered through SDL's offscreen driver at level 125, in the 2D and the 3D view: mean,
 // 99th percentile and worst frame (the level's first frame included), and the resident memory against a
-// bare SDL window with a GL context of the same size, measured in a child process. Run it with
-// LP_NUM_THREADS=1 for the one-thread software figure.
+// bare SDL window with a GL context of the same size, each measured in a child process on one llvmpipe
+// thread.
 #include <benchmark/benchmark.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -9,12 +9,14 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <memory>
 #include <numeric>
 #include <string>
 #include <vector>
 
+#include "bench/BenchSummary.h"
 #include "engine/core/Log.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/render/detail/Window.h"
@@ -63,6 +65,7 @@ auto InChild(F measure) -> decltype(measure()) {
 
 // A bare window and context, two swapped frames: the floor any offscreen run stands on.
 double BareContextMb() {
+  setenv("LP_NUM_THREADS", "1", 1);
   double mb = 0.0;
   if (auto window = ss::Window::Create({"bare", 540, 960, true})) {
     window->Swap();
@@ -74,6 +77,7 @@ double BareContextMb() {
 
 Figures PlayLevel(bool threeD) {
   Figures f;
+  setenv("LP_NUM_THREADS", "1", 1);  // read when the driver loads, in this child
   ss::Log::SetEcho(false);
   auto engine = ss::StartUnattendedGame(5, ss::RunMode::Offscreen);
   if (!engine->ok()) return f;
@@ -113,15 +117,19 @@ void BM_OffscreenLevel(benchmark::State& state) {
     return;
   }
   state.counters["mean_ms"] = f.mean;
-  state.counters["mean_vs_10ms_goal"] = f.mean / kMeanGoalMs;
   state.counters["p99_ms"] = f.p99;
-  state.counters["p99_over_mean"] = f.p99 / f.mean;
   state.counters["first_ms"] = f.first;
   state.counters["worst_ms"] = f.worst;
   state.counters["rss_mb"] = f.rss;
-  state.counters["rss_vs_120mb_goal"] = f.rss / kRssGoalMb;
   state.counters["bare_gl_mb"] = bare;
-  state.counters["rss_over_bare"] = bare > 0.0 ? f.rss / bare : 0.0;
+  const std::string view =
+      threeD ? "level 125 offscreen 3D, 1 llvmpipe thread: " : "level 125 offscreen 2D, 1 llvmpipe thread: ";
+  bench::PrintGoal((view + "mean frame").c_str(), f.mean, "ms", "<= 10 ms", f.mean / kMeanGoalMs);
+  bench::PrintGoal((view + "p99 / mean").c_str(), f.p99 / f.mean, "", "<= 2", f.p99 / f.mean / 2.0);
+  bench::PrintGoal((view + "first frame / mean").c_str(), f.first / f.mean, "", "<= 2",
+                   f.first / f.mean / 2.0);
+  bench::PrintGoal((view + "resident memory").c_str(), f.rss, "MB", "<= 120 MB", f.rss / kRssGoalMb);
+  bench::PrintPeer((view + "memory vs a bare GL context").c_str(), f.rss, bare, "MB");
 }
 BENCHMARK(BM_OffscreenLevel)->ArgName("3d")->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::kMillisecond);
 

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/BenchSummary.h"
 #include "engine/physics/PhysicsWorld.h"
 
 namespace {
@@ -218,39 +219,17 @@ BENCHMARK(BM_RaycastPhysicsWorld)->Repetitions(15)->ReportAggregatesOnly(true)->
 BENCHMARK(BM_RaycastRawBullet)->Repetitions(15)->ReportAggregatesOnly(true)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_FindContactsStep)->Repetitions(15)->ReportAggregatesOnly(true)->Unit(benchmark::kMicrosecond);
 
-// Console output plus the medians, kept for the ratio.
-class MedianReporter : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& run : runs) {
-      if (run.aggregate_name == "median") medians_[run.run_name.function_name] = run.GetAdjustedRealTime();
-    }
-    ConsoleReporter::ReportRuns(runs);
-  }
-  double Median(const std::string& name) const {
-    const auto it = medians_.find(name);
-    return it == medians_.end() ? 0.0 : it->second;
-  }
-
- private:
-  std::map<std::string, double> medians_;
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   PrintAgreement();
-  MedianReporter reporter;
+  bench::MedianReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
   const double ours = reporter.Median("BM_RaycastPhysicsWorld");
   const double raw = reporter.Median("BM_RaycastRawBullet");
-  if (ours > 0.0 && raw > 0.0) {
-    std::printf(
-        "\n%d rays over %d boxes: PhysicsWorld median %.1f us, raw Bullet median %.1f us, ours / raw = "
-        "%.3f\n",
-        kRayCount, kBoxCount, ours, raw, ours / raw);
-  }
+  if (ours > 0.0 && raw > 0.0)
+    bench::PrintPeer("1000 rays over 200 boxes: ours vs raw Bullet", ours, raw, "us");
   benchmark::Shutdown();
   return 0;
 }

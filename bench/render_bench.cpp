@@ -14,8 +14,8 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 
-#include "engine/render/detail/GlRenderer.h"
 #include "engine/render/Primitives.h"
+#include "engine/render/detail/GlRenderer.h"
 #include "engine/render/detail/Window.h"
 
 namespace ss {
