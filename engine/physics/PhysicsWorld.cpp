@@ -83,10 +83,19 @@ bool Touching(const btPersistentManifold& manifold) {
   return false;
 }
 
+// Bullet reserves room for 4096 contact pairs up front (megabytes); a level has a few dozen, and pairs past
+// the pool are still allocated one by one.
+btDefaultCollisionConstructionInfo SmallPools() {
+  btDefaultCollisionConstructionInfo info;
+  info.m_defaultMaxPersistentManifoldPoolSize = 256;
+  info.m_defaultMaxCollisionAlgorithmPoolSize = 256;
+  return info;
+}
+
 }  // namespace
 
 struct PhysicsWorld::Impl {
-  btDefaultCollisionConfiguration config;
+  btDefaultCollisionConfiguration config{SmallPools()};
   btCollisionDispatcher dispatcher{&config};
   btDbvtBroadphase broadphase;
   std::vector<Body> bodies;

@@ -207,6 +207,22 @@ TEST_F(ContactTest, LayerMatrixCellsKeepPairsApartAndSwitchingThemEndsOrStartsPa
   EXPECT_TRUE(world_.LayersCollide(0, 31)) << "a cell outside the layers changes nothing";
 }
 
+// More pairs than Bullet's preallocated pools hold: every one is still found and ended.
+TEST_F(ContactTest, ManyMoreOverlapsThanThePoolsHoldAreAllFound) {
+  constexpr int kTriggers = 600, kStacked = 40;
+  Add(ColliderShape::Box({100.f, 1.f, 100.f}), Vec3{0.f}, false, 1);
+  std::vector<BodyId> triggers;
+  for (int i = 0; i < kTriggers; ++i)
+    triggers.push_back(Add(ColliderShape::Sphere(0.3f), {-45.f + (i % 30) * 3.f, 0.f, -45.f + (i / 30) * 3.f},
+                           true, 100 + i));
+  EXPECT_EQ(Step().size(), size_t(kTriggers));
+  for (const BodyId id : triggers) world_.Remove(id);
+  EXPECT_TRUE(Step().empty());
+  for (int i = 0; i < kStacked; ++i) Add(ColliderShape::Sphere(0.3f), {0.f, 0.f, 0.f}, true, 1000 + i);
+  const auto events = Step();
+  EXPECT_EQ(events.size(), size_t(kStacked) * (kStacked + 1) / 2) << "with the box, and every trigger pair";
+}
+
 TEST_F(ContactTest, ScaleAndShapeChangesAreSeenByOverlaps) {
   const BodyId zone = Add(ColliderShape::Sphere(0.5f), Vec3{0.f}, true, 1);
   Add(ColliderShape::Box(Vec3{1.f}), {2.f, 0.f, 0.f}, false, 2);
