@@ -25,8 +25,14 @@ void Collider::SetLayer(int layer) {
   if (body_) Physics::World().SetLayer(*body_, *layer_);
 }
 
+void Collider::SetContactMask(uint32_t layerMask) {
+  contactMask_ = layerMask;
+  if (body_) Physics::World().SetContactMask(*body_, layerMask);
+}
+
 void Collider::Awake() {
   body_ = Physics::World().Add(shape_, isTrigger_, layer(), reinterpret_cast<uint64_t>(this));
+  Physics::World().SetContactMask(*body_, contactMask_);
   Physics::World().SetEnabled(*body_, false);
   Physics::Register(*this);
 }

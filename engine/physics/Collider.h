@@ -38,6 +38,10 @@ class Collider : public Component {
   int layer() const;
   /// Gives the collider a layer of its own [limit: 0..31].
   void SetLayer(int layer);
+  /// The layers the collider may pair with (the layer matrix still applies); every layer by default.
+  uint32_t contactMask() const { return contactMask_; }
+  /// Limits the layers the collider pairs with, so that pairs no handler reads are never tested.
+  void SetContactMask(uint32_t layerMask);
   /// How the navigation mesh build treats it (solid colliders default to Obstacle, triggers to None).
   NavArea navArea() const { return navArea_.value_or(isTrigger_ ? NavArea::None : NavArea::Obstacle); }
   /// Sets how the navigation mesh build treats it.
@@ -59,6 +63,7 @@ class Collider : public Component {
   std::string tag_;
   std::optional<int> layer_;
   std::optional<NavArea> navArea_;
+  uint32_t contactMask_ = kAllLayersMask;
   std::optional<BodyId> body_;
   Vec3 lastPosition_{NAN};
   Quat lastRotation_{1.f, 0.f, 0.f, 0.f};

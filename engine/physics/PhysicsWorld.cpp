@@ -61,16 +61,20 @@ Pair MakePair(int i, int j) {
   return a < b ? Pair{a, b} : Pair{b, a};
 }
 
-// The trigger/solid groups first, then the layer matrix (the layer is the object's user index 2).
+// The trigger/solid groups first, then the layer matrix and each side's contact mask (the layer is the
+// object's user index 2, its contact mask user index 3).
 struct LayerFilter final : btOverlapFilterCallback {
   const uint32_t* matrix = nullptr;
   bool needBroadphaseCollision(btBroadphaseProxy* a, btBroadphaseProxy* b) const override {
     if (!(a->m_collisionFilterGroup & b->m_collisionFilterMask) ||
         !(b->m_collisionFilterGroup & a->m_collisionFilterMask))
       return false;
-    const int la = static_cast<const btCollisionObject*>(a->m_clientObject)->getUserIndex2();
-    const int lb = static_cast<const btCollisionObject*>(b->m_clientObject)->getUserIndex2();
-    return (matrix[la] >> lb) & 1u;
+    const auto* oa = static_cast<const btCollisionObject*>(a->m_clientObject);
+    const auto* ob = static_cast<const btCollisionObject*>(b->m_clientObject);
+    const int la = oa->getUserIndex2(), lb = ob->getUserIndex2();
+    const auto maskA = static_cast<uint32_t>(oa->getUserIndex3()),
+               maskB = static_cast<uint32_t>(ob->getUserIndex3());
+    return ((matrix[la] & maskA) >> lb) & (maskB >> la) & 1u;
   }
 };
 
@@ -193,6 +197,7 @@ BodyId PhysicsWorld::Add(const ColliderShape& shape, bool isTrigger, int layer, 
   body.object->setCollisionShape(body.bullet.shape.get());
   body.object->setUserIndex(static_cast<int>(index));
   body.object->setUserIndex2(SaneLayer(layer, im.Name(userData)));
+  body.object->setUserIndex3(static_cast<int>(kAllLayersMask));
   body.object->setWorldTransform(btTransform(btQuaternion::getIdentity(), ToBt(body.bullet.offset)));
   im.Link(body);
   return {index, generation};
@@ -261,6 +266,13 @@ void PhysicsWorld::SetLayer(BodyId id, int layer) {
   const int sane = SaneLayer(layer, impl_->Name(body->userData));
   if (sane == body->object->getUserIndex2()) return;
   body->object->setUserIndex2(sane);
+  impl_->Relink(*body);
+}
+
+void PhysicsWorld::SetContactMask(BodyId id, uint32_t layerMask) {
+  Body* body = impl_->Find(id);
+  if (!body || static_cast<uint32_t>(body->object->getUserIndex3()) == layerMask) return;
+  body->object->setUserIndex3(static_cast<int>(layerMask));
   impl_->Relink(*body);
 }
 

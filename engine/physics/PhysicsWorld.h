@@ -51,6 +51,9 @@ class PhysicsWorld {
   void SetLayerCollision(int a, int b, bool collide);
   /// Whether layers `a` and `b` may pair.
   bool LayersCollide(int a, int b) const;
+  /// The layers this one body may pair with, on top of the matrix (a detection volume that only looks for
+  /// characters); every layer by default. Pairs that stop counting give exit events.
+  void SetContactMask(BodyId id, uint32_t layerMask);
   /// Makes the body a trigger or a solid; pairs that stop or start counting give exit or enter events.
   void SetTrigger(BodyId id, bool isTrigger);
   /// How warnings name a body from its user data (its owner and position); without one, by the number.

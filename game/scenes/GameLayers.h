@@ -11,9 +11,13 @@ inline constexpr int kSightlessLayer = kIgnoreRaycastLayer;
 /// The level's walls, crates and floor.
 inline constexpr int kLevelLayer = 8;
 
+/// What a guard's detection volume pairs with: only characters (it looks for the player), never the level.
+inline constexpr uint32_t kDetectionContactMask = LayerBit(kCharacterLayer);
+
 /// Keeps apart the layer pairs no rule reads, so their overlaps are never tested: characters and the level
 /// (nothing reacts to touching a wall), and detection volumes and bullets among themselves. Bullets still
-/// meet walls, so that pair stays. Runs once at start; later calls change nothing.
+/// meet walls (one fired from inside a wall ends there), so that cell stays and the detection volumes leave
+/// it through their own contact mask. Runs once at start; later calls change nothing.
 void ApplyGameLayerMatrix();
 
 }  // namespace ss

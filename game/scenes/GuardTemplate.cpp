@@ -120,6 +120,7 @@ std::shared_ptr<const Template> MakeGuardTemplate() {
         ColliderShape::Sphere(GuardSight::kRadius, {0.f, 1.f, GuardSight::kAhead}), true);
     detection.SetTag("Untagged");
     detection.SetLayer(kSightlessLayer);
+    detection.SetContactMask(kDetectionContactMask);
     root.AddComponent<AiPlayerController>();
     BulletFireController& gun = root.AddComponent<BulletFireController>();
     gun.SetEnabled(false);

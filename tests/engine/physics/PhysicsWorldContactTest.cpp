@@ -207,6 +207,30 @@ TEST_F(ContactTest, LayerMatrixCellsKeepPairsApartAndSwitchingThemEndsOrStartsPa
   EXPECT_TRUE(world_.LayersCollide(0, 31)) << "a cell outside the layers changes nothing";
 }
 
+// A detection volume that looks only for characters (layer 0), among walls (layer 8) and bullets (layer 2).
+TEST_F(ContactTest, ContactMaskLimitsOneBodysPairsOnTopOfTheMatrix) {
+  const BodyId zone = world_.Add(ColliderShape::Sphere(2.f), true, 2, 1);
+  world_.Add(ColliderShape::Box(Vec3{1.f}), false, 8, 2);
+  world_.Add(ColliderShape::Sphere(0.2f), true, 2, 3);
+  world_.Add(ColliderShape::Sphere(0.5f), true, 0, 4);
+  world_.SetContactMask(zone, LayerBit(0));
+  auto events = Step();
+  ASSERT_EQ(events.size(), 4u) << "zone-character, and the wall, bullet and character among themselves";
+  for (const ContactEvent& e : events)
+    if (e.userA == 1) EXPECT_EQ(e.userB, 4u) << "the zone meets the character only";
+
+  world_.SetContactMask(zone, kAllLayersMask);
+  events = Step();
+  ASSERT_EQ(events.size(), 2u) << "the zone meets the wall and the bullet once its mask allows";
+  world_.SetContactMask(zone, 0u);
+  events = Step();
+  ASSERT_EQ(events.size(), 3u);
+  for (const ContactEvent& e : events) {
+    EXPECT_EQ(e.type, Type::Exit);
+    EXPECT_EQ(e.userA, 1u);
+  }
+}
+
 // More pairs than Bullet's preallocated pools hold: every one is still found and ended.
 TEST_F(ContactTest, ManyMoreOverlapsThanThePoolsHoldAreAllFound) {
   constexpr int kTriggers = 600, kStacked = 40;
