@@ -22,8 +22,7 @@ namespace {
 
 // Ten seconds of play at 50 fps: enough for a look at a level in a report or a screenshot.
 constexpr int kDefaultHeadlessFrames = 500;
-// The bot plays the shipped levels; an hour of game time is far more than it needs for them.
-constexpr int kAutoplayLastLevel = 30;
+// Without --frames the bot plays on for an hour of game time, about 40 levels.
 constexpr int kAutoplayFrameLimit = 3600 * 50;
 
 void StoreCommandLinePrefs(const CommandLine& cl) {
@@ -54,9 +53,8 @@ std::string StartScene(const CommandLine& cl) {
 }
 
 void RunAutoplay(Engine& engine, const CommandLine& cl) {
-  const int lastLevel = std::max(kAutoplayLastLevel, Prefs::GetInt("CurrentLevel", 1));
   Autoplay bot(engine);
-  bot.Run(lastLevel, cl.frames > 0 ? cl.frames : kAutoplayFrameLimit, &std::cout);
+  bot.Run(Autoplay::kNoLastLevel, cl.frames > 0 ? cl.frames : kAutoplayFrameLimit, &std::cout);
 }
 
 // Reads the --replay script; on a bad line says which and returns false.

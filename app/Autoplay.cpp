@@ -41,8 +41,11 @@ constexpr float kStrikeDistance = 3.5f;
 constexpr int kTapInterval = 6;
 // After waiting this long for a safe target the bot goes for the nearest one anyway.
 constexpr int kPatienceFrames = 250;
-// Game seconds without a kill after which the bot stops creeping and strikes.
-constexpr double kStallSeconds = 30.0;
+// Game seconds a plan gets to make a kill: sneaking gets longer, as it waits for guards to turn.
+constexpr double kSneakSeconds = 30.0, kPlanSeconds = 15.0;
+// Standing within this distance for this many game seconds is no progress either.
+constexpr float kMovedDistance = 1.f;
+constexpr double kStillSeconds = 10.0;
 
 AiPlayerController* Guard(GameObject* g) { return g ? g->GetComponent<AiPlayerController>() : nullptr; }
 
@@ -105,9 +108,10 @@ void Autoplay::OnPlayScene() {
   if (!inLevel_) {
     inLevel_ = true;
     current_ = {lg->curentLevel, static_cast<int>(lg->AiPlayers.size()), false, 1, 0.0};
-    levelStart_ = lastKill_ = Time::time();
+    levelStart_ = Time::time();
     guardsLeft_ = lg->AiPlayers.size();
     target_ = nullptr;
+    ChangePlan(Plan::Sneak);
   }
   if (PressPanelButtons()) return;
   if (gc->_gameOver || !lg->Player || !lg->Player->activeInHierarchy()) return;
@@ -180,11 +184,43 @@ std::optional<Vec3> Autoplay::CoverFrom(const Vec3& me) const {
   return best;
 }
 
+void Autoplay::ChangePlan(Plan plan) {
+  plan_ = plan;
+  planStart_ = stillSince_ = Time::time();
+  if (plan == Plan::Sneak) givenUp_.clear();
+}
+
+void Autoplay::WatchProgress(const Vec3& me) {
+  const size_t alive = LevelGenerator::Instance->AiPlayers.size();
+  if (alive != guardsLeft_) {
+    guardsLeft_ = alive;
+    ChangePlan(Plan::Sneak);
+  }
+  const double now = Time::time();
+  if (Distance(Flat(me), stillAt_) > kMovedDistance) {
+    stillAt_ = Flat(me);
+    stillSince_ = now;
+  }
+  const bool planOver = now - planStart_ > (plan_ == Plan::Sneak ? kSneakSeconds : kPlanSeconds);
+  if (!planOver && now - stillSince_ <= kStillSeconds) return;
+  // Rushing did not get the target either: it is out of reach for now, so try the others.
+  if (plan_ == Plan::Rush && target_) givenUp_.push_back(target_);
+  ChangePlan(plan_ == Plan::Sneak ? Plan::Strike : Plan::Rush);
+}
+
+bool Autoplay::GivenUp(const GameObject* guard) const {
+  return std::any_of(givenUp_.begin(), givenUp_.end(), [&](const Ref<GameObject>& g) { return g == guard; });
+}
+
 GameObject* Autoplay::ChooseTarget(const Vec3& me) {
+  const auto& guards = LevelGenerator::Instance->AiPlayers;
+  if (std::all_of(guards.begin(), guards.end(),
+                  [&](const Ref<GameObject>& g) { return !Alive(g.get()) || GivenUp(g.get()); }))
+    givenUp_.clear();
   GameObject* best = nullptr;
   float bestScore = std::numeric_limits<float>::max();
-  for (const Ref<GameObject>& g : LevelGenerator::Instance->AiPlayers) {
-    if (!Alive(g.get())) continue;
+  for (const Ref<GameObject>& g : guards) {
+    if (!Alive(g.get()) || GivenUp(g.get())) continue;
     // A guard is worth going for when no other guard watches the place where it stands.
     const bool covered = !Exposed(g->transform().position(), g.get());
     const float score = Distance(Flat(me), Flat(g->transform().position())) + (covered ? 0.f : 40.f);
@@ -199,11 +235,13 @@ GameObject* Autoplay::ChooseTarget(const Vec3& me) {
 void Autoplay::Fight() {
   const Vec3 me = LevelGenerator::Instance->Player->transform().position();
   cooldown_ = kTapInterval;
-  // Somebody has the bot in its detection volume: rush a near one, hide from a far one.
+  WatchProgress(me);
+  // Somebody has the bot in its detection volume: rush a near one, hide from a far one. A rush
+  // minds neither.
   GameObject* threat = nullptr;
   float threatDistance = std::numeric_limits<float>::max();
   for (const Ref<GameObject>& g : LevelGenerator::Instance->AiPlayers) {
-    if (!Alive(g.get()) || !Sees(*g, me, 0.f)) continue;
+    if (plan_ == Plan::Rush || !Alive(g.get()) || !Sees(*g, me, 0.f)) continue;
     const float d = Distance(Flat(me), Flat(g->transform().position()));
     if (d < threatDistance) {
       threatDistance = d;
@@ -220,15 +258,8 @@ void Autoplay::Fight() {
   }
   GameObject* target = threat ? threat : ChooseTarget(me);
   if (!target) return;
-  const size_t alive = LevelGenerator::Instance->AiPlayers.size();
-  if (alive != guardsLeft_) {
-    guardsLeft_ = alive;
-    lastKill_ = Time::time();
-  }
-  // A guard that stands where the bot cannot creep up on it is rushed after a while.
-  const bool stalled = Time::time() - lastKill_ > kStallSeconds;
   const Vec3 at = target->transform().position();
-  if (!threat && !stalled && Distance(Flat(me), Flat(at)) > kStrikeDistance) {
+  if (!threat && plan_ == Plan::Sneak && Distance(Flat(me), Flat(at)) > kStrikeDistance) {
     // Creep up to a spot the target cannot see, then strike from there.
     if (const auto spot = ApproachPoint(*target, me)) {
       if (Distance(Flat(me), *spot) > 0.8f) {
@@ -298,7 +329,7 @@ void Autoplay::FinishLevel(bool won) {
     *out_ << "level " << current_.level << ": " << current_.guards << " guards, " << (won ? "won" : "lost")
           << ", " << current_.attempts << (current_.attempts == 1 ? " attempt, " : " attempts, ")
           << std::fixed << std::setprecision(1) << current_.gameSeconds << " s" << std::endl;
-  if (current_.level >= lastLevel_) done_ = true;
+  if (lastLevel_ != kNoLastLevel && current_.level >= lastLevel_) done_ = true;
 }
 
 }  // namespace ss

@@ -31,9 +31,11 @@ class Autoplay {
 
   /// A bot driving `engine`, which must have a scene loaded.
   explicit Autoplay(Engine& engine) : engine_(engine) {}
-  /// Plays until level `lastLevel` is won or `maxFrames` frames have run; prints one line per level to
-  /// `out` when given; returns the results in order.
+  /// Plays until level `lastLevel` is won (kNoLastLevel: on and on) or `maxFrames` frames have run;
+  /// prints one line per level to `out` when given; returns the results in order.
   std::vector<LevelResult> Run(int lastLevel, int maxFrames, std::ostream* out);
+  /// Run's `lastLevel` for a bot that plays until its frames run out.
+  static constexpr int kNoLastLevel = 0;
 
  private:
   void Think();
@@ -41,6 +43,13 @@ class Autoplay {
   void OnPlayScene();
   bool PressPanelButtons();
   void Fight();
+  // Without progress (a kill, or for want of one at least moving) for a while the plan changes:
+  // sneaking up from cover, then striking without creeping, then rushing without hiding; a target
+  // rushed in vain is given up for the others.
+  enum class Plan { Sneak, Strike, Rush };
+  void ChangePlan(Plan plan);
+  void WatchProgress(const Vec3& me);
+  bool GivenUp(const GameObject* guard) const;
   GameObject* ChooseTarget(const Vec3& me);
   bool Exposed(const Vec3& point, const GameObject* except) const;
   bool Sees(const GameObject& guard, const Vec3& point, float margin) const;
@@ -59,7 +68,11 @@ class Autoplay {
   int cooldown_ = 0;
   int waited_ = 0;
   size_t guardsLeft_ = 0;
-  double lastKill_ = 0.0;
+  Plan plan_ = Plan::Sneak;
+  double planStart_ = 0.0;
+  Vec3 stillAt_{0.f};
+  double stillSince_ = 0.0;
+  std::vector<Ref<GameObject>> givenUp_;
   Ref<GameObject> target_;
   std::ostream* out_ = nullptr;
   int lastLevel_ = 30;

@@ -6,5 +6,5 @@ shift || true
 if [ -n "${DISPLAY:-}" ] || [ -n "${WAYLAND_DISPLAY:-}" ]; then
   exec "$binary" "$@"
 fi
-echo "No display found: the autoplay bot plays levels 1 to 30 headless."
+echo "No display found: the autoplay bot plays headless for an hour of game time."
 exec "$binary" --headless --autoplay "$@"

@@ -6,10 +6,15 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
+#include "engine/nav/NavMeshAgent.h"
+#include "engine/physics/Collider.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/runtime/Engine.h"
 #include "game/flow/Global_Variable.h"
+#include "game/guards/AiPlayerController.h"
+#include "game/level/LevelGenerator.h"
 #include "game/scenes/GameScenes.h"
+#include "tests/support/PlayHarness.h"
 
 namespace ss::test {
 namespace {
@@ -44,6 +49,28 @@ TEST(Autoplay, WinsEveryShippedLevelFromAFreshStoreWithinFiveAttempts) {
     EXPECT_LE(results[i].attempts, 5) << "level " << results[i].level;
   }
   EXPECT_NE(lines.str().find("level 30: 8 guards, won"), std::string::npos);
+}
+
+TEST(Autoplay, AGuardItCannotTakeMakesItChangeItsPlanAndTakeTheOthers) {
+  PlayHarness h(5);
+  h.StartLevel(7);
+  ASSERT_TRUE(h.WaitForPlay());
+  auto& guards = LevelGenerator::Instance->AiPlayers;
+  ASSERT_EQ(guards.size(), 3u);
+  // The nearest guard stands still outside the wall beside the start, facing away, and a touch
+  // would not take it anyway.
+  const LevelGenerator& g = *LevelGenerator::Instance;
+  GameObject& stuck = *guards[0];
+  for (Collider* c : stuck.GetComponents<Collider>()) c->SetTag("Untagged");
+  stuck.GetComponent<AiPlayerController>()->SetEnabled(false);
+  stuck.GetComponent<NavMeshAgent>()->SetEnabled(false);
+  stuck.transform().SetPosition({g.boundary_right + 2.5f, 0.f, 4.f});
+  stuck.transform().SetRotation(Euler(0.f, 90.f, 0.f));
+  const Ref<GameObject> untakeable(stuck);
+  Autoplay(h.engine()).Run(7, 240 * 50, nullptr);
+  ASSERT_TRUE(untakeable);
+  ASSERT_FALSE(untakeable->GetComponent<AiPlayerController>()->_isDie);
+  EXPECT_EQ(guards.size(), 1u) << "the bot went on to the guards it can take";
 }
 
 }  // namespace

@@ -123,6 +123,19 @@ TEST_F(Executable, WithoutADisplayAWindowedRunSaysHowToRunAndExitsWithCodeTwo) {
   }
 }
 
+TEST_F(Executable, AutoplayPlaysOnAboveLevelThirtyUntilItsFramesRunOut) {
+  const std::string out = (dir_ / "stdout.txt").string();
+  const std::string cmd = std::string(SHADOWSTEP_BINARY) + " " + Common() +
+                          " --autoplay --level 40 --seed 3 --frames 30000 > " + out + " 2>&1";
+  const int status = std::system(cmd.c_str());
+  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  std::ifstream in(out);
+  const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  EXPECT_NE(text.find("level 40: "), std::string::npos) << text;
+  EXPECT_NE(text.find("level 41: "), std::string::npos) << text;
+  EXPECT_EQ(Report()["frame"], 30000) << "the bot played until its frames ran out";
+}
+
 TEST_F(Executable, ReportCarriesSceneFramesPrefsAndObjects) {
   ASSERT_EQ(
       RunGame(Common() + " --scene PlayScene --level 7 --pref Sound=0 --pref 3D=true --seed 5 --frames 400"),
