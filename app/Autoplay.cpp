@@ -47,7 +47,12 @@ constexpr double kSneakSeconds = 30.0, kPlanSeconds = 15.0;
 constexpr float kMovedDistance = 1.f;
 constexpr double kStillSeconds = 10.0;
 
-AiPlayerController* Guard(GameObject* g) { return g ? g->GetComponent<AiPlayerController>() : nullptr; }
+AiPlayerController* Guard(const GameObject* g) { return g ? g->GetComponent<AiPlayerController>() : nullptr; }
+
+bool Firing(const GameObject& g) {
+  const AiPlayerController* c = Guard(&g);
+  return c && c->_isFiring;
+}
 
 bool Alive(GameObject* g) {
   AiPlayerController* c = Guard(g);
@@ -151,13 +156,19 @@ bool Autoplay::PressPanelButtons() {
 
 bool Autoplay::Sees(const GameObject& guard, const Vec3& point, float margin) const {
   const Vec3 from{guard.transform().position().x, 1.f, guard.transform().position().z};
-  const Vec3 to{point.x, 1.f, point.z};
   const Vec3 centre = from + GuardSight::kAhead * Normalized(Flat(guard.transform().forward()));
-  if (Distance(centre, to) > GuardSight::kRadius + margin) return false;
-  const float d = Distance(from, to);
-  if (d < 1e-3f) return true;
-  const auto hit = Physics::Raycast(from, (to - from) / d, d);
-  return !hit || !hit->collider->CompareTag("wall");
+  // A guard that fires keeps firing, however far, until a wall stands in between.
+  if (!Firing(guard) && Distance(centre, Vec3(point.x, 1.f, point.z)) > GuardSight::kRadius + margin)
+    return false;
+  return !WallBetween(from, point);
+}
+
+bool Autoplay::WallBetween(const Vec3& from, const Vec3& point) const {
+  const Vec3 a{from.x, 1.f, from.z}, b{point.x, 1.f, point.z};
+  const float d = Distance(a, b);
+  if (d < 1e-3f) return false;
+  const auto hit = Physics::Raycast(a, (b - a) / d, d);
+  return hit && hit->collider->CompareTag("wall");
 }
 
 bool Autoplay::Exposed(const Vec3& point, const GameObject* except) const {

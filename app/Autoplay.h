@@ -53,6 +53,7 @@ class Autoplay {
   GameObject* ChooseTarget(const Vec3& me);
   bool Exposed(const Vec3& point, const GameObject* except) const;
   bool Sees(const GameObject& guard, const Vec3& point, float margin) const;
+  bool WallBetween(const Vec3& from, const Vec3& point) const;
   std::optional<Vec3> CoverFrom(const Vec3& me) const;
   std::optional<Vec3> ApproachPoint(const GameObject& target, const Vec3& me) const;
   bool FacingAway(const GameObject& guard, const Vec3& me) const;

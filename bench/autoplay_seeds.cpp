@@ -1,10 +1,11 @@
 // The autoplay bot from fresh stores over a range of seeds: how many play every level up to the last
 // one within the allowed attempts, and where the others stopped.
 //
-//   autoplay_seeds --seeds 1-60 [--levels 30] [--attempts 5] [--minutes 60]
+//   autoplay_seeds --seeds 1-60 [--levels 30] [--attempts 5] [--minutes 60] [--jobs 6]
 //
-// Each seed is a fresh game (in-memory store) started at the boot scene. One line per seed, then
-// "seeds won within A attempts: K of N". Run several ranges side by side for speed.
+// Each seed is a fresh game (in-memory store) started at the boot scene in a process of its own, so
+// that a seed plays the same whatever ran before it; `--jobs` of them run side by side. One line per
+// seed as it ends, then "seeds won within A attempts: K of N".
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -12,6 +13,9 @@
 #include <iostream>
 #include <optional>
 #include <string>
+
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include "app/Autoplay.h"
 #include "engine/core/Log.h"
@@ -40,6 +44,7 @@ struct Options {
   int levels = 30;
   int attempts = 5;
   int minutes = 60;  // game minutes per seed
+  int jobs = 1;      // seeds played side by side
 };
 
 std::optional<Options> Parse(int argc, char** argv) {
@@ -56,11 +61,13 @@ std::optional<Options> Parse(int argc, char** argv) {
       o.attempts = std::atoi(value.c_str());
     } else if (key == "--minutes") {
       o.minutes = std::atoi(value.c_str());
+    } else if (key == "--jobs") {
+      o.jobs = std::atoi(value.c_str());
     } else {
       return std::nullopt;
     }
   }
-  if (argc % 2 == 0 || o.levels < 1 || o.attempts < 1 || o.minutes < 1) return std::nullopt;
+  if (argc % 2 == 0 || o.levels < 1 || o.attempts < 1 || o.minutes < 1 || o.jobs < 1) return std::nullopt;
   return o;
 }
 
@@ -99,8 +106,23 @@ int main(int argc, char** argv) {
   }
   ss::Log::SetEcho(false);
   const auto start = std::chrono::steady_clock::now();
-  int won = 0;
-  for (int seed = options->seeds.first; seed <= options->seeds.last; ++seed) won += PlaySeed(seed, *options);
+  int won = 0, running = 0;
+  auto reap = [&] {
+    int status = 0;
+    if (::wait(&status) > 0 && WIFEXITED(status) && WEXITSTATUS(status) == 0) ++won;
+    --running;
+  };
+  for (int seed = options->seeds.first; seed <= options->seeds.last; ++seed) {
+    if (running == options->jobs) reap();
+    const pid_t child = ::fork();
+    if (child == 0) std::_Exit(PlaySeed(seed, *options) ? 0 : 1);
+    if (child < 0) {
+      std::perror("autoplay_seeds: fork");
+      return 1;
+    }
+    ++running;
+  }
+  while (running > 0) reap();
   const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   std::printf("seeds won within %d attempts: %d of %d (%.0f s)\n", options->attempts, won,
               options->seeds.last - options->seeds.first + 1, wall);
