@@ -116,6 +116,7 @@ void Autoplay::OnPlayScene() {
     levelStart_ = Time::time();
     guardsLeft_ = lg->AiPlayers.size();
     target_ = nullptr;
+    givenUp_.clear();
     ChangePlan(Plan::Sneak);
   }
   if (PressPanelButtons()) return;
@@ -146,6 +147,7 @@ bool Autoplay::PressPanelButtons() {
   }
   if (FadedIn(gc.GameFailPanel.get())) {
     ++current_.attempts;
+    ChangePlan(Plan::Sneak);  // the last plan got the bot shot: back to the careful one
     TapUi(gc.GameFailPanel->child(PanelChildren::kFailContinueButton));
     target_ = nullptr;
     cooldown_ = 30;  // the tap lands in the next frame; the panel is still up until then
@@ -198,13 +200,13 @@ std::optional<Vec3> Autoplay::CoverFrom(const Vec3& me) const {
 void Autoplay::ChangePlan(Plan plan) {
   plan_ = plan;
   planStart_ = stillSince_ = Time::time();
-  if (plan == Plan::Sneak) givenUp_.clear();
 }
 
 void Autoplay::WatchProgress(const Vec3& me) {
   const size_t alive = LevelGenerator::Instance->AiPlayers.size();
   if (alive != guardsLeft_) {
     guardsLeft_ = alive;
+    givenUp_.clear();
     ChangePlan(Plan::Sneak);
   }
   const double now = Time::time();

@@ -16,8 +16,9 @@ class Scene;
 /// The autoplay bot: plays as a person would, only by tapping screen points. It waits out the boot
 /// scene, claims the daily bonus when the home screen offers it, presses the home screen's play
 /// button, picks a guard it can reach without walking into another guard's sight, waits behind cover
-/// while a guard watches its way, and taps to attack; after a loss it continues; after a win it goes
-/// on to the next level.
+/// while a guard watches its way (behind a wall from one that fires), and taps to attack; when a plan
+/// makes no progress it takes a bolder one; after a loss it continues; after a win it goes on to the
+/// next level.
 class Autoplay {
  public:
   /// The outcome of one level.
