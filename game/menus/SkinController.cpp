@@ -140,7 +140,7 @@ void SkinController::GetCoin_After_WatchVideo() {
     Coins_Animation->SetActive(false);
     Coins_Animation->SetActive(true);
   }
-  Global_Variable::Total_Coins(Global_Variable::Total_Coins() + kFreeCoins);
+  Global_Variable::AddCoins(kFreeCoins);
   if (SoundManager::Instance) SoundManager::Instance->Play_Sound(2, SoundManager::Instance->Coins);
 }
 
