@@ -67,7 +67,7 @@ NotificationScheduler::NotificationScheduler(Delivery delivery) : delivery_(std:
       n.atSessionManager = false;
       continue;
     }
-    delivery_.run(RegistrationCommand(n));
+    RunAtSessionManager(RegistrationCommand(n));
   }
   Save();
 }
@@ -119,8 +119,7 @@ int NotificationScheduler::Schedule(const NotificationRequest& request) {
 void NotificationScheduler::Cancel(int id) {
   const auto it = std::find_if(pending_.begin(), pending_.end(), [id](const auto& n) { return n.id == id; });
   if (it == pending_.end()) return;
-  if (it->atSessionManager && delivery_.run)
-    delivery_.run({"systemctl", "--user", "stop", UnitName(id) + ".timer"});
+  if (it->atSessionManager) RunAtSessionManager({"systemctl", "--user", "stop", UnitName(id) + ".timer"});
   pending_.erase(it);
   Save();
 }
@@ -212,8 +211,20 @@ std::vector<std::string> NotificationScheduler::RegistrationCommand(const Pendin
           n.message};
 }
 
+int NotificationScheduler::RunAtSessionManager(const std::vector<std::string>& argv) {
+  if (!delivery_.run || reach_ == Reach::No) return -1;
+  const int rc = delivery_.run(argv);
+  if (rc < 0) {
+    // A manager that hangs or vanished would stall every later call by the runner's time-out.
+    reach_ = Reach::No;
+    Log::Warn("the user session manager did not answer \"" + argv[0] +
+              "\"; it is not asked again this run, and reminders show only while the game runs");
+  }
+  return rc;
+}
+
 bool NotificationScheduler::RegisterWithSessionManager(const PendingNotification& n) {
-  if (delivery_.run(RegistrationCommand(n)) == 0) return true;
+  if (RunAtSessionManager(RegistrationCommand(n)) == 0) return true;
   Log::Info("the user session manager refused reminder " + std::to_string(n.id) +
             "; it shows only if the game runs when it is due");
   return false;

@@ -89,6 +89,7 @@ class NotificationScheduler {
   int NextId();
   bool SessionManagerReachable();
   static std::vector<std::string> RegistrationCommand(const PendingNotification& n);
+  int RunAtSessionManager(const std::vector<std::string>& argv);
   bool RegisterWithSessionManager(const PendingNotification& n);
   void Show(const PendingNotification& n);
 

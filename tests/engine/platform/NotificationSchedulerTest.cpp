@@ -161,6 +161,23 @@ TEST_F(Notifications, WithoutASessionManagerOneLogLineAndTheGameShowsRemindersIt
   EXPECT_EQ(shown_.size(), 3u);
 }
 
+TEST_F(Notifications, AManagerThatStopsAnsweringIsNotAskedAgainThisRun) {
+  NotificationScheduler s({[this](const Argv& argv) {
+                             commands_.push_back(argv);
+                             return argv[0] == "systemctl" ? 0 : -1;  // probe fine, then systemd-run hangs
+                           },
+                           [this](const PendingNotification& n) {
+                             shown_.push_back(n.title);
+                             return true;
+                           }});
+  for (int i = 0; i < 4; ++i) s.Schedule(Request(10 + i));
+  EXPECT_EQ(CommandsStarting("systemd-run").size(), 1u);
+  EXPECT_TRUE(Log::Contains("not asked again this run"));
+  now_ += 20;
+  s.Update();
+  EXPECT_EQ(shown_.size(), 4u) << "the game shows what the manager never took";
+}
+
 TEST_F(Notifications, AQuietSchedulerKeepsAndLogsRemindersButStartsNothing) {
   NotificationScheduler s({});
   s.Schedule(Request(5, "quiet"));
