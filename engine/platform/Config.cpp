@@ -26,6 +26,7 @@ constexpr std::array<std::string_view, Config::kNames.size()> kDefaults = {
     "00000000000000000000000000000001",
     "00000000000000000000000000000002",
     "00000000000000000000000000000003",
+    "",
 };
 
 }  // namespace

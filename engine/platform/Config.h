@@ -12,7 +12,7 @@ namespace ss {
 class Config {
  public:
   /// Every setting name, in a fixed order.
-  static constexpr std::array<std::string_view, 12> kNames = {"probeUrl",
+  static constexpr std::array<std::string_view, 13> kNames = {"probeUrl",
                                                               "storeUrlPrefix",
                                                               "adServerUrl",
                                                               "packageId",
@@ -23,7 +23,8 @@ class Config {
                                                               "rewardedAdUnitId",
                                                               "mediationBannerAdUnitId",
                                                               "mediationInterstitialAdUnitId",
-                                                              "mediationRewardedAdUnitId"};
+                                                              "mediationRewardedAdUnitId",
+                                                              "clockStart"};
 
   /// All settings at their built-in defaults.
   Config();
@@ -62,6 +63,9 @@ class Config {
   const std::string& MediationInterstitialAdUnitId() const { return values_[10]; }
   /// The mediated second network's rewarded unit.
   const std::string& MediationRewardedAdUnitId() const { return values_[11]; }
+  /// Local time "YYYY-MM-DD HH:MM:SS" at which the calendar clock starts, then running with game time
+  /// (reproducible replays, trying tomorrow's bonus today); empty: the system clock.
+  const std::string& ClockStart() const { return values_[12]; }
 
   /// The settings the game runs with; defaults until the runtime assigns Config::Load(...) at start-up.
   static Config& Main();

@@ -22,6 +22,7 @@
 #include "engine/platform/NotificationScheduler.h"
 #include "engine/platform/TextResources.h"
 #include "engine/platform/UrlOpener.h"
+#include "engine/platform/WallClock.h"
 #include "engine/prefs/PrefStore.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/render/Light.h"
@@ -58,6 +59,7 @@ Engine::~Engine() {
   HttpClient::Install(nullptr);
   UrlOpener::SetHandler(nullptr);
   NotificationScheduler::Install(nullptr);
+  if (ownsCalendarClock_) WallClock::SetSource(nullptr);
   Prefs::Install(nullptr);
   DataFolder::SetMain(std::nullopt);
   BannerSlot::Clear(nullptr);
@@ -86,6 +88,7 @@ void Engine::StartServices() {
     }
   }
   HttpClient::Install(std::make_unique<HttpClient>());
+  StartCalendarClock();
   RegisterServiceReportSections();
   if (options_.mode == RunMode::Windowed) {
     UrlOpener::SetHandler(nullptr);
@@ -107,6 +110,20 @@ void Engine::StartServices() {
   presenter_ = CreatePresenter(options_);
   ok_ = presenter_ != nullptr;
   if (ok_) Input::SetScreenSize(presenter_->ScreenSize());
+}
+
+void Engine::StartCalendarClock() {
+  const std::string& start = Config::Main().ClockStart();
+  if (start.empty()) return;
+  const std::optional<int64_t> moment = WallClock::ParseLocal(start);
+  if (!moment) {
+    Log::Warn("setting clockStart is \"" + start +
+              "\", not a local time \"YYYY-MM-DD HH:MM:SS\"; the calendar clock is the system's");
+    return;
+  }
+  // Game time, not the machine's, moves it on: a replay meets the same dates again.
+  WallClock::SetSource([origin = *moment] { return origin + static_cast<int64_t>(Time::time()); });
+  ownsCalendarClock_ = true;
 }
 
 bool Engine::LoadScene(const std::string& name) {

@@ -67,6 +67,7 @@ class Engine {
     Vec2 position;
   };
   void StartServices();
+  void StartCalendarClock();
   void StepFrameWithDelta(double dt);
   void WaitForFocus();
   void RunFixedSteps(double dt);
@@ -78,6 +79,7 @@ class Engine {
   bool quit_ = false;
   bool held_ = false;
   bool focused_ = true;
+  bool ownsCalendarClock_ = false;
   bool backScripted_ = false;
   bool soundHeldForPause_ = false;
   Vec2 pointer_{270.f, 480.f};

@@ -1,4 +1,5 @@
 #include "app/CommandLine.h"
+#include "engine/platform/WallClock.h"
 
 #include <gtest/gtest.h>
 
@@ -75,6 +76,13 @@ TEST(CommandLine, RefusesBadOptionsWithAReason) {
     EXPECT_FALSE(std::get<std::string>(parsed).empty());
   }
 }
+
+// Starts the game's calendar clock at a fixed local time for the runs in scope.
+class ScopedClockStart {
+ public:
+  explicit ScopedClockStart(const char* start) { setenv("SHADOWSTEP_CLOCK_START", start, 1); }
+  ~ScopedClockStart() { unsetenv("SHADOWSTEP_CLOCK_START"); }
+};
 
 // The real executable, end to end.
 int RunGame(const std::string& args, const std::string& errors = "/dev/null") {
@@ -209,6 +217,8 @@ TEST_F(Executable, TheMemorySettingFromTheEnvironmentChoosesTheShadows) {
 const std::string kShopReplay = std::string(SHADOWSTEP_TEST_DIR) + "/app/replays/buy_skin_mute_play.txt";
 
 TEST_F(Executable, AReplayOfAFreshStoreBuysASkinMutesAndPlaysWithIt) {
+  // The bonus stores the calendar time: both runs must meet the same dates to repeat exactly.
+  ScopedClockStart clock("2026-12-24 10:00:00");
   const std::string run = Common() + " --scene HomeScene --seed 4 --pref Total_Coins=500 --frames 600";
   const auto recording = dir_ / "recorded.txt";
   ASSERT_EQ(RunGame(run + " --replay " + kShopReplay + " --record " + recording.string()), 0);
@@ -236,6 +246,7 @@ TEST_F(Executable, AReplayOfAFreshStoreBuysASkinMutesAndPlaysWithIt) {
 }
 
 TEST_F(Executable, AReplayFromBootClaimsTheBonusOnceAndItsReminderJoinsTheTen) {
+  ScopedClockStart clock("2026-12-24 10:00:00");
   const std::string replay = std::string(SHADOWSTEP_TEST_DIR) + "/app/replays/boot_claim_twice.txt";
   ASSERT_EQ(RunGame(Common() + " --replay " + replay + " --frames 400"), 0);
   const auto r = Report();
@@ -246,6 +257,31 @@ TEST_F(Executable, AReplayFromBootClaimsTheBonusOnceAndItsReminderJoinsTheTen) {
   EXPECT_EQ(bonus["title"], "Bonus");
   EXPECT_EQ(bonus["message"], "Your Bonus is Ready, Tap here and Collet !!");
   EXPECT_EQ(bonus["id"], 11);
+  // Claimed at frame 322: 5 s of boot at 60 fps and 0.44 s of home at 50 fps on the calendar clock,
+  // which runs with game time.
+  EXPECT_EQ(bonus["due"], "2026-12-25 10:00:05");
+  EXPECT_EQ(r["notifications"][0]["due"], "2026-12-25 10:00:00");
+  EXPECT_EQ(r["prefs"]["LastTime"], "2026-12-24 10:00:05");
+
+  // Two days on, the next visit offers the bonus again.
+  ScopedClockStart later("2026-12-26 10:00:07");
+  ASSERT_EQ(RunGame(Common() + " --frames 302"), 0);
+  const auto next = Report();
+  bool offered = false;
+  for (const auto& o : next["objects"]) offered |= o["name"] == "RewardPanel" && o["active"] == true;
+  EXPECT_TRUE(offered) << next["scene"] << " " << next["prefs"]["LastTime"] << " " << next["log"];
+}
+
+TEST_F(Executable, AClockStartInAnotherFormIsLoggedAndTheSystemClockUsed) {
+  ScopedClockStart clock("26/12/2026");
+  ASSERT_EQ(RunGame(Common() + " --frames 2"), 0);
+  const auto r = Report();
+  bool warned = false;
+  for (const auto& line : r["log"]) warned |= line.get<std::string>().find("clockStart") != std::string::npos;
+  EXPECT_TRUE(warned);
+  const auto due = WallClock::ParseLocal(r["notifications"][0]["due"].get<std::string>());
+  ASSERT_TRUE(due.has_value());
+  EXPECT_NEAR(static_cast<double>(*due - WallClock::Now()), 86400.0, 60.0) << "a day from the system's now";
 }
 
 TEST_F(Executable, AMalformedReplayLineStopsWithCodeTwoAndNamesTheLine) {
