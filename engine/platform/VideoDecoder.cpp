@@ -7,7 +7,12 @@ extern "C" {
 #include <libswscale/swscale.h>
 }
 
+#include <cstring>
+
 namespace ss {
+namespace {
+constexpr size_t kScratchPadding = 256;
+}  // namespace
 
 struct VideoDecoder::Impl {
   AVFormatContext* format = nullptr;
@@ -20,6 +25,7 @@ struct VideoDecoder::Impl {
   int64_t startPts = 0;
   double lastSeconds = 0.0;
   bool draining = false;
+  std::vector<uint8_t> scratch;
 
   ~Impl() {
     sws_freeContext(scaler);
@@ -108,10 +114,16 @@ bool VideoDecoder::NextFrame(std::vector<uint8_t>& rgba, double* seconds) {
   d.scaler = sws_getCachedContext(d.scaler, w, h, static_cast<AVPixelFormat>(d.frame->format), w, h,
                                   AV_PIX_FMT_RGBA, SWS_BILINEAR, nullptr, nullptr, nullptr);
   if (!d.scaler) return false;
-  rgba.resize(static_cast<size_t>(w) * h * 4);
-  uint8_t* planes[4] = {rgba.data(), nullptr, nullptr, nullptr};
-  int strides[4] = {w * 4, 0, 0, 0};
+  // swscale's vector code writes a little past the last row, so it fills a padded, aligned scratch
+  // picture that is then copied out row by row.
+  const int row = w * 4, stride = FFALIGN(row, 64);
+  d.scratch.resize(static_cast<size_t>(stride) * h + kScratchPadding);
+  uint8_t* planes[4] = {d.scratch.data(), nullptr, nullptr, nullptr};
+  int strides[4] = {stride, 0, 0, 0};
   sws_scale(d.scaler, d.frame->data, d.frame->linesize, 0, h, planes, strides);
+  rgba.resize(static_cast<size_t>(row) * h);
+  for (int y = 0; y < h; ++y)
+    std::memcpy(rgba.data() + static_cast<size_t>(y) * row, d.scratch.data() + static_cast<size_t>(y) * stride, row);
   const int64_t pts = d.frame->best_effort_timestamp;
   if (pts != AV_NOPTS_VALUE) d.lastSeconds = static_cast<double>(pts - d.startPts) * d.timeBase;
   if (seconds) *seconds = d.lastSeconds;

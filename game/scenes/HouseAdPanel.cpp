@@ -2,14 +2,13 @@
 
 #include "engine/core/Scene.h"
 #include "engine/runtime/VideoPlayer.h"
-#include "engine/ui/BannerStrip.h"
 #include "game/ads/CustomAds.h"
 #include "game/scenes/SceneKit.h"
 
 namespace ss {
 namespace {
 
-// The card sits in the lower left corner, just above the reserved banner strip.
+// The card stands at the left edge, mid-height, beside the skin on show and clear of the menu buttons.
 constexpr Vec2 kCardSize{300.f, 370.f};
 constexpr float kMargin = 40.f;
 constexpr Vec2 kMediaBox{250.f, 220.f};
@@ -24,11 +23,13 @@ GameObject& MediaView(GameObject& frame, const std::string& name) {
 }  // namespace
 
 void AddHouseAdPanel(GameObject& canvas) {
-  const Vec2 cardCentre{kMargin + kCardSize.x / 2, kBannerStripReferenceHeight + kMargin + kCardSize.y / 2};
-  GameObject& card = kit::UiObject(canvas, "custom_ad", {0, 0}, {0, 0}, cardCentre, kCardSize);
+  GameObject& card =
+      kit::UiObject(canvas, "custom_ad", {0, 0.5f}, {0, 0.5f}, {kMargin + kCardSize.x / 2, 0}, kCardSize);
   card.SetReported(true);
-  kit::AddImage(card, kit::colors::kPanel, "rounded");
+  // A thin gold rim around a face a shade lighter than the screen, so the card reads as its own thing.
+  kit::AddImage(card, {kit::colors::kAccent.r, kit::colors::kAccent.g, kit::colors::kAccent.b, 0.6f}, "rounded");
   card.AddComponent<Button>();
+  kit::AddImage(kit::UiObject(card, "Face", {0, 0}, {1, 1}, {0, 0}, {-8, -8}), {0.13f, 0.14f, 0.21f, 1.f}, "rounded");
 
   GameObject& tag = kit::UiObject(card, "AdTag", {0, 1}, {0, 1}, {44, -26}, {64, 34});
   kit::AddImage(tag, {0.f, 0.f, 0.f, 0.55f}, "rounded").SetRaycastTarget(false);

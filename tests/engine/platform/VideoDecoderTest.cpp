@@ -26,6 +26,26 @@ std::string SilentWav() {
          le(16000, 4) + le(2, 2) + le(16, 2) + "data" + le(dataBytes, 4) + std::string(dataBytes, '\0');
 }
 
+// A size whose rows the scaler's vector code overruns without a padded target (found at 120 x 160).
+TEST(VideoDecoder, PicturesOfAnyWidthDecodeWithoutWritingPastTheirPixels) {
+  test::TempDir dir;
+  for (const std::pair<int, int> size : {std::pair{120, 160}, std::pair{34, 18}, std::pair{2, 2}}) {
+    std::string error;
+    const auto file = dir / ("clip" + std::to_string(size.first) + ".mp4");
+    ASSERT_TRUE(test::EncodeTinyClip(file, size.first, size.second, 2, 10, &error)) << error;
+    std::unique_ptr<VideoDecoder> video = VideoDecoder::Open(file, &error);
+    ASSERT_TRUE(video) << error;
+    // The caller's buffer is exactly the picture: anything written past it would corrupt the heap.
+    std::vector<uint8_t> rgba;
+    int pictures = 0;
+    while (video->NextFrame(rgba, nullptr)) {
+      EXPECT_EQ(rgba.size(), static_cast<size_t>(size.first) * size.second * 4);
+      ++pictures;
+    }
+    EXPECT_EQ(pictures, 2) << size.first << " x " << size.second;
+  }
+}
+
 TEST(VideoDecoder, AClipDecodesEveryPictureInOrderAndStartsOverOnRewind) {
   test::TempDir dir;
   std::string error;
