@@ -1,5 +1,6 @@
 #pragma once
 // What the bottom banner strip shows; written by an ads back end from any thread, read by the renderer.
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -39,12 +40,16 @@ class BannerSlot {
   static void SetHouseCreative(BannerCreative creative);
   /// The creative set last (defaults when none was set).
   static BannerCreative HouseCreative();
-  /// Puts `banner` of the view `owner` in the strip, replacing what was there.
-  static void Show(ShownBanner banner, const void* owner);
+  /// Puts `banner` of the view `owner` in the strip, replacing what was there; `onClick` runs on the main
+  /// thread for each press on it (none: presses are still kept from the game).
+  static void Show(ShownBanner banner, const void* owner, std::function<void()> onClick = {});
   /// Empties the strip if it still shows the banner of `owner`; null empties it whatever it shows.
   static void Clear(const void* owner);
   /// The banner in the strip, if any.
   static std::optional<ShownBanner> Visible();
+  /// Whether a press at `point` (window pixels, bottom-left origin) of a `screen`-sized window lands on a
+  /// shown banner; if so the banner's click runs. Main thread, once per press.
+  static bool TakePress(Vec2 point, Vec2 screen);
 };
 
 }  // namespace ss

@@ -78,10 +78,16 @@ class StandInBannerView : public BannerView {
     if (OnAdLoaded) OnAdLoaded(*this);
   }
 
+  // A tap on the house banner opens it and, with nowhere to go, closes it again at once.
+  void Click() {
+    if (OnAdOpening) OnAdOpening(*this);
+    if (OnAdClosed) OnAdClosed(*this);
+  }
+
   // Caller holds mutex_.
   void Publish() {
     SetState(BannerState::Shown);
-    BannerSlot::Show({BannerSlot::HouseCreative(), adUnitId_}, this);
+    BannerSlot::Show({BannerSlot::HouseCreative(), adUnitId_}, this, [this] { Click(); });
   }
 
   void StopWorker() {

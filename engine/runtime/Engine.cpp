@@ -175,6 +175,12 @@ void Engine::FeedInput() {
     if (recorder_ && (s.kind != PointerSample::Kind::Move || held_))
       recorder_->Write(Time::frameCount(), s, Input::screenSize());
   }
+  // A shown banner takes the presses that land on it, as an ad view over the game does, up to the release.
+  if (down && !held_ && BannerSlot::TakePress(pointer_, Input::screenSize())) bannerPress_ = true;
+  if (bannerPress_) {
+    bannerPress_ = !up;
+    down = up = false;
+  }
   if (down) held_ = true;
   Input::SetFrameState(down, held_, up, pointer_);
   Input::SetBackDown(std::exchange(backScripted_, false) || (presenter_ && presenter_->TakeBackPress()));

@@ -78,6 +78,7 @@ class Engine {
   bool ok_ = false;
   bool quit_ = false;
   bool held_ = false;
+  bool bannerPress_ = false;
   bool focused_ = true;
   bool ownsCalendarClock_ = false;
   bool backScripted_ = false;

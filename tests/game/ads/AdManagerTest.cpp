@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "engine/core/Input.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
@@ -224,6 +225,27 @@ TEST_F(AdManagerSceneTest, SceneChangesNeitherRemoveNorDuplicateTheBanner) {
   EXPECT_TRUE(StepUntil([this] { return Posts().size() >= 4u; }));
   harness_->Step(30);
   EXPECT_EQ(Posts().size(), 4u);
+}
+
+TEST_F(AdManagerSceneTest, APressOnTheShownBannerGoesToTheBannerNotToTheGame) {
+  harness_->Load("BootScene");
+  ASSERT_TRUE(StepUntil([] { return BannerSlot::Visible().has_value(); }));
+  const float strip = 75.f;  // 540 x 960 window
+  const std::pair<Vec2, bool> presses[] = {
+      {{270.f, strip * 0.5f}, true},  // on the banner
+      {{10.f, 1.f}, true},            // its lower left corner
+      {{270.f, strip + 2.f}, false},  // just above it: the game's
+  };
+  for (const auto& [at, onBanner] : presses) {
+    Log::Clear();
+    harness_->Tap(at);
+    harness_->Step();
+    EXPECT_EQ(Input::GetPointerDown(), !onBanner) << at.x << ", " << at.y;
+    harness_->Step();
+    EXPECT_EQ(Input::GetPointerUp(), !onBanner) << "the banner keeps its release too";
+    EXPECT_EQ(Log::Contains("HandleAdOpened event received"), onBanner) << at.y;
+    EXPECT_EQ(Log::Contains("HandleAdClosed event received"), onBanner) << at.y;
+  }
 }
 
 }  // namespace
