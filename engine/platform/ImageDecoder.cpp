@@ -46,10 +46,11 @@ std::optional<Header> ReadHeader(std::string_view b) {
       ++at;
       continue;
     }
-    const bool startOfFrame = marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 &&
-                              marker != 0xCC;
+    const bool startOfFrame =
+        marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC;
     if (startOfFrame)
-      return Header{"JPG", static_cast<int>(BigEndian(b, at + 7, 2)), static_cast<int>(BigEndian(b, at + 5, 2))};
+      return Header{"JPG", static_cast<int>(BigEndian(b, at + 7, 2)),
+                    static_cast<int>(BigEndian(b, at + 5, 2))};
     at += 2 + BigEndian(b, at + 2, 2);
   }
   return std::nullopt;
@@ -81,7 +82,8 @@ std::optional<DecodedImage> ImageDecoder::Decode(std::string_view bytes, std::st
   const size_t row = static_cast<size_t>(image.width) * 4;
   SDL_LockSurface(rgba.get());
   for (int y = 0; y < image.height; ++y)
-    std::memcpy(image.rgba.data() + y * row, static_cast<const uint8_t*>(rgba->pixels) + y * rgba->pitch, row);
+    std::memcpy(image.rgba.data() + y * row, static_cast<const uint8_t*>(rgba->pixels) + y * rgba->pitch,
+                row);
   SDL_UnlockSurface(rgba.get());
   return image;
 }

@@ -66,8 +66,8 @@ class StandInBannerView : public BannerView {
     if (!StandInAds::IsValidAdUnitId(adUnitId_)) {
       SetState(BannerState::Failed);
       if (OnAdFailedToLoad)
-        OnAdFailedToLoad(*this, "Invalid ad unit id '" + adUnitId_ +
-                         "': expected 16 digits, a slash and 10 digits");
+        OnAdFailedToLoad(*this,
+                         "Invalid ad unit id '" + adUnitId_ + "': expected 16 digits, a slash and 10 digits");
       return;
     }
     {
@@ -150,11 +150,11 @@ void StandInAds::Initialize(std::function<void()> onComplete) {
 AdSize StandInAds::AnchoredAdaptiveBannerSize(int width) {
   const Vec2 screen = Input::screenSize();
   const int w = width == kFullWidth ? static_cast<int>(screen.x) : width;
-  return {w, static_cast<int>(BannerStripPixels({static_cast<int>(screen.x), static_cast<int>(screen.y)}) + 0.5f)};
+  return {w, static_cast<int>(BannerStripPixels({static_cast<int>(screen.x), static_cast<int>(screen.y)}) +
+                              0.5f)};
 }
 
-std::shared_ptr<BannerView> StandInAds::CreateBannerView(const std::string& adUnitId, AdSize,
-                                                         AdPosition) {
+std::shared_ptr<BannerView> StandInAds::CreateBannerView(const std::string& adUnitId, AdSize, AdPosition) {
   return std::make_shared<StandInBannerView>(adUnitId, loadDelaySeconds_);
 }
 

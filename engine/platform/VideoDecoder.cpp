@@ -123,7 +123,8 @@ bool VideoDecoder::NextFrame(std::vector<uint8_t>& rgba, double* seconds) {
   sws_scale(d.scaler, d.frame->data, d.frame->linesize, 0, h, planes, strides);
   rgba.resize(static_cast<size_t>(row) * h);
   for (int y = 0; y < h; ++y)
-    std::memcpy(rgba.data() + static_cast<size_t>(y) * row, d.scratch.data() + static_cast<size_t>(y) * stride, row);
+    std::memcpy(rgba.data() + static_cast<size_t>(y) * row,
+                d.scratch.data() + static_cast<size_t>(y) * stride, row);
   const int64_t pts = d.frame->best_effort_timestamp;
   if (pts != AV_NOPTS_VALUE) d.lastSeconds = static_cast<double>(pts - d.startPts) * d.timeBase;
   if (seconds) *seconds = d.lastSeconds;

@@ -11,7 +11,9 @@ class Texture {
   /// An empty texture of 0 x 0 pixels.
   Texture() = default;
   /// A texture of `width` x `height` transparent pixels [limit: >= 0].
-  Texture(int width, int height) { SetPixels(width, height, std::vector<uint8_t>(size_t(width) * height * 4)); }
+  Texture(int width, int height) {
+    SetPixels(width, height, std::vector<uint8_t>(size_t(width) * height * 4));
+  }
 
   /// Width in pixels.
   int width() const { return width_; }

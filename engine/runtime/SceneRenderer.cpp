@@ -71,7 +71,8 @@ TextureHandle SceneRenderer::Upload(const std::shared_ptr<const Texture>& textur
     g = GpuTexture{};
   }
   if (!g.handle) {
-    g.handle = renderer_.CreateTexture(texture->width(), texture->height(), texture->rgba().data(), false, true);
+    g.handle =
+        renderer_.CreateTexture(texture->width(), texture->height(), texture->rgba().data(), false, true);
     g.texture = texture;
   } else if (g.version != texture->version()) {
     renderer_.UpdateTexture(g.handle, texture->width(), texture->height(), texture->rgba().data());
@@ -169,7 +170,8 @@ void SceneRenderer::Collect(const Scene& scene, Vec2 screen, RenderFrame& frame)
   CollectWorld(scene, frame);
   CollectUi(scene, screen, frame);
   if (const std::optional<ShownBanner> banner = BannerSlot::Visible())
-    AppendBannerStrip(*banner, screen, [this](const std::string& name) { return NamedTexture(name); }, frame.ui);
+    AppendBannerStrip(
+        *banner, screen, [this](const std::string& name) { return NamedTexture(name); }, frame.ui);
   DropUnused();
 }
 

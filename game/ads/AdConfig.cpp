@@ -29,7 +29,8 @@ std::optional<nlohmann::json> FirstEntry(const HttpRequest& request, std::string
   return entry;
 }
 
-std::optional<std::string> TextMember(const nlohmann::json& entry, const std::string& name, std::string* error) {
+std::optional<std::string> TextMember(const nlohmann::json& entry, const std::string& name,
+                                      std::string* error) {
   const auto found = entry.find(name);
   if (found == entry.end() || !found->is_string()) {
     *error = "the ad server's entry has no text \"" + name + "\"";

@@ -26,7 +26,8 @@ bool IsNetworkFailure(const HttpRequest& request);
 /// oversized or non-JSON answer, no "zelta_ads" array or an empty one.
 std::optional<nlohmann::json> FirstEntry(const HttpRequest& request, std::string* error);
 /// The text member `name` of `entry`; nullopt with `*error` set when it is missing or not a text.
-std::optional<std::string> TextMember(const nlohmann::json& entry, const std::string& name, std::string* error);
+std::optional<std::string> TextMember(const nlohmann::json& entry, const std::string& name,
+                                      std::string* error);
 
 }  // namespace ad_config
 }  // namespace ss

@@ -142,7 +142,8 @@ Sequence CustomAds::Download_Custom_Ad_Data() {
   const std::optional<std::string> priority = ad_config::TextMember(*entry, "preview_priority", &error);
   const bool picture = priority && *priority == "image";
   const std::optional<std::string> address =
-      priority ? ad_config::TextMember(*entry, picture ? "image_preview" : "video_preview", &error) : std::nullopt;
+      priority ? ad_config::TextMember(*entry, picture ? "image_preview" : "video_preview", &error)
+               : std::nullopt;
   if (!address) {
     stop(error);
     co_return;
@@ -170,8 +171,8 @@ Sequence CustomAds::Download_Custom_Ad_Data() {
     stop("the downloaded " + kind_ + " is unusable (" + prepared.error + "); the earlier file is kept");
     co_return;
   }
-  const bool ready = picture ? ShowPicture(std::move(*prepared.picture))
-                             : ShowVideo((files.Path() / kVideoFile).string());
+  const bool ready =
+      picture ? ShowPicture(std::move(*prepared.picture)) : ShowVideo((files.Path() / kVideoFile).string());
   if (!ready) {
     stop("the " + kind_ + " cannot be shown");
     co_return;

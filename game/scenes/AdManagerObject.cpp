@@ -14,7 +14,8 @@ namespace {
 BannerCreative SkinsBanner() {
   BannerCreative c;
   c.headline = "New skins in the shop";
-  c.tagline = std::to_string(Skins().size()) + " looks, from " + Skins().front().name + " to " + Skins().back().name;
+  c.tagline =
+      std::to_string(Skins().size()) + " looks, from " + Skins().front().name + " to " + Skins().back().name;
   c.action = "SHOP";
   c.background = {0.09f, 0.10f, 0.17f, 1.f};
   c.accent = kit::colors::kAccent;
@@ -32,7 +33,8 @@ nlohmann::json AdsReport() {
           {"bannerUnit", banner ? nlohmann::json(banner->AdUnitId()) : nlohmann::json(nullptr)},
           {"houseAd",
            {{"state", CustomAds::StateName(houseState)},
-            {"kind", house && !house->kind().empty() ? nlohmann::json(house->kind()) : nlohmann::json(nullptr)}}}};
+            {"kind",
+             house && !house->kind().empty() ? nlohmann::json(house->kind()) : nlohmann::json(nullptr)}}}};
 }
 
 }  // namespace

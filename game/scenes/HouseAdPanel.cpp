@@ -27,15 +27,18 @@ void AddHouseAdPanel(GameObject& canvas) {
       kit::UiObject(canvas, "custom_ad", {0, 0.5f}, {0, 0.5f}, {kMargin + kCardSize.x / 2, 0}, kCardSize);
   card.SetReported(true);
   // A thin gold rim around a face a shade lighter than the screen, so the card reads as its own thing.
-  kit::AddImage(card, {kit::colors::kAccent.r, kit::colors::kAccent.g, kit::colors::kAccent.b, 0.6f}, "rounded");
+  kit::AddImage(card, {kit::colors::kAccent.r, kit::colors::kAccent.g, kit::colors::kAccent.b, 0.6f},
+                "rounded");
   card.AddComponent<Button>();
-  kit::AddImage(kit::UiObject(card, "Face", {0, 0}, {1, 1}, {0, 0}, {-8, -8}), {0.13f, 0.14f, 0.21f, 1.f}, "rounded");
+  kit::AddImage(kit::UiObject(card, "Face", {0, 0}, {1, 1}, {0, 0}, {-8, -8}), {0.13f, 0.14f, 0.21f, 1.f},
+                "rounded");
 
   GameObject& tag = kit::UiObject(card, "AdTag", {0, 1}, {0, 1}, {44, -26}, {64, 34});
   kit::AddImage(tag, {0.f, 0.f, 0.f, 0.55f}, "rounded").SetRaycastTarget(false);
   kit::AddText(kit::UiFill(tag, "Label"), "AD", 22, kit::colors::kText, true);
 
-  GameObject& frame = kit::UiObject(card, "Media", {0.5f, 1}, {0.5f, 1}, {0, -40 - kMediaBox.y / 2}, kMediaBox);
+  GameObject& frame =
+      kit::UiObject(card, "Media", {0.5f, 1}, {0.5f, 1}, {0, -40 - kMediaBox.y / 2}, kMediaBox);
   GameObject& picture = MediaView(frame, "Image");
   GameObject& video = MediaView(frame, "Video");
   VideoPlayer& player = video.AddComponent<VideoPlayer>();

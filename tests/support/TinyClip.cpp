@@ -45,7 +45,8 @@ bool EncodeTinyClip(const std::filesystem::path& file, int width, int height, in
     return false;
   };
   Encoder e;
-  if (avformat_alloc_output_context2(&e.format, nullptr, "mp4", file.c_str()) < 0) return fail("no mp4 muxer");
+  if (avformat_alloc_output_context2(&e.format, nullptr, "mp4", file.c_str()) < 0)
+    return fail("no mp4 muxer");
   const AVCodec* codec = avcodec_find_encoder(AV_CODEC_ID_MPEG4);
   if (!codec) return fail("no MPEG-4 encoder");
   e.stream = avformat_new_stream(e.format, nullptr);

@@ -272,12 +272,12 @@ TEST_F(HttpClientTest, BodiesOverTheCapFailCleanlyCountedAfterDecompression) {
     bool fails;
   };
   const Case cases[] = {
-      {"/big", 100000, true},           // declared length over the cap
-      {"/big", 300000, false},          // exactly at the cap
-      {"/endless", 1 << 20, true},      // never ends: stopped at the cap, long before the timeout
-      {"/gzip-bomb", 1 << 20, true},    // ~256 KB on the wire, 256 MiB inflated
-      {"/gzip-small", 100000, false},   // inflates to exactly the cap
-      {"/gzip-small", 99999, true},     // one byte over once inflated, though tiny on the wire
+      {"/big", 100000, true},          // declared length over the cap
+      {"/big", 300000, false},         // exactly at the cap
+      {"/endless", 1 << 20, true},     // never ends: stopped at the cap, long before the timeout
+      {"/gzip-bomb", 1 << 20, true},   // ~256 KB on the wire, 256 MiB inflated
+      {"/gzip-small", 100000, false},  // inflates to exactly the cap
+      {"/gzip-small", 99999, true},    // one byte over once inflated, though tiny on the wire
   };
   for (const Case& c : cases) {
     auto request = client_.Get(Url(c.path), HttpOptions{.totalTimeoutSeconds = 8, .maxBodyBytes = c.cap});

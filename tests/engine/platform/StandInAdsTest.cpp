@@ -14,13 +14,17 @@ namespace {
 
 TEST(StandInAds, OnlyTheSdkUnitIdFormIsAccepted) {
   const std::pair<const char*, bool> cases[] = {
-      {"1234567890123456/1234567890", true},   {"0000000000000000/0000000000", true},
+      {"1234567890123456/1234567890", true},
+      {"0000000000000000/0000000000", true},
       {"123456789012345/1234567890", false},   // 15-digit publisher
       {"1234567890123456/123456789", false},   // 9-digit unit
       {"12345678901234567/123456789", false},  // slash one place late
-      {"1234567890123456-1234567890", false},  {"1234567890123456/12345678901", false},
-      {"abcdef7890123456/1234567890", false},  {"1234567890123456/1234567890 ", false},
-      {"", false},                             {"banner-ad-unit-placeholder", false},
+      {"1234567890123456-1234567890", false},
+      {"1234567890123456/12345678901", false},
+      {"abcdef7890123456/1234567890", false},
+      {"1234567890123456/1234567890 ", false},
+      {"", false},
+      {"banner-ad-unit-placeholder", false},
   };
   for (const auto& [id, valid] : cases) EXPECT_EQ(StandInAds::IsValidAdUnitId(id), valid) << "'" << id << "'";
 }

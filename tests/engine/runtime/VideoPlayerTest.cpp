@@ -45,10 +45,12 @@ TEST_F(VideoPlayerTest, PicturesFollowGameTimeAndTheClipLoops) {
   EXPECT_EQ(texture.height(), 24);
   std::vector<int> seen = {StepAndGrey(0)};
   seen.push_back(StepAndGrey(4));  // 0.08 s: still the first picture
-  for (int picture = 1; picture < 4; ++picture) seen.push_back(StepAndGrey(picture == 1 ? 1 : 5));  // 0.1, 0.2, 0.3 s
-  seen.push_back(StepAndGrey(5));  // 0.4 s: the clip is over and starts again
+  for (int picture = 1; picture < 4; ++picture)
+    seen.push_back(StepAndGrey(picture == 1 ? 1 : 5));  // 0.1, 0.2, 0.3 s
+  seen.push_back(StepAndGrey(5));                       // 0.4 s: the clip is over and starts again
   EXPECT_EQ(seen[0], seen[1]);
-  for (int i = 2; i <= 4; ++i) EXPECT_GT(seen[i], seen[i - 1] + 20) << "picture " << i - 1 << " at " << i * 0.1 << " s";
+  for (int i = 2; i <= 4; ++i)
+    EXPECT_GT(seen[i], seen[i - 1] + 20) << "picture " << i - 1 << " at " << i * 0.1 << " s";
   EXPECT_NEAR(seen[5], seen[0], 4) << "after the last picture the first comes back";
   EXPECT_NEAR(player_->playTime(), 0.0, 1e-6);
 }

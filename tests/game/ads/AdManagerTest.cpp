@@ -43,9 +43,11 @@ class RecordingSdk : public AdsSdk {
     calls.push_back(width == kFullWidth ? "size full width" : "size " + std::to_string(width));
     return {540, 75};
   }
-  std::shared_ptr<BannerView> CreateBannerView(const std::string& unit, AdSize size, AdPosition position) override {
+  std::shared_ptr<BannerView> CreateBannerView(const std::string& unit, AdSize size,
+                                               AdPosition position) override {
     calls.push_back(std::string("create ") + unit + (position == AdPosition::Bottom ? " at the bottom" : ""));
-    auto view = realViews_ ? stand_.CreateBannerView(unit, size, position) : std::make_shared<View>(*this, unit);
+    auto view =
+        realViews_ ? stand_.CreateBannerView(unit, size, position) : std::make_shared<View>(*this, unit);
     views.push_back(view);
     return view;
   }
@@ -79,7 +81,8 @@ class AdManagerTest : public AdServerFixture {
       harness_->Step();
     }
     harness_->Load("AdsOnly");
-    ASSERT_TRUE(StepUntil([this] { return !sdk_->views.empty() || Log::Contains("ad configuration unreadable"); }));
+    ASSERT_TRUE(
+        StepUntil([this] { return !sdk_->views.empty() || Log::Contains("ad configuration unreadable"); }));
   }
   bool realViews_ = false;
   RecordingSdk* sdk_ = nullptr;
@@ -124,7 +127,8 @@ TEST_F(AdManagerTest, TheFiveBannerEventsReachTheirHandlersWithTheirLogLines) {
   view.OnAdLeavingApplication(view);
   for (const char* line :
        {"HandleAdLoaded event received", "HandleFailedToReceiveAd event received with message: No fill",
-        "HandleAdOpened event received", "HandleAdClosed event received", "HandleAdLeftApplication event received"}) {
+        "HandleAdOpened event received", "HandleAdClosed event received",
+        "HandleAdLeftApplication event received"}) {
     EXPECT_TRUE(Log::Contains(line)) << line;
   }
   EXPECT_EQ(sdk_->Count("show "), 1) << "only the loaded event shows the banner";
@@ -152,7 +156,8 @@ TEST_F(AdManagerTest, AnAnswerThatCannotBeReadEndsTheSequenceWithoutABanner) {
       {"no \"zelta_ads\"", {200, R"({"ads": []})"}, builtIn},
       {"an empty array", {200, R"({"zelta_ads": []})"}, builtIn},
       {"a body over the size cap", {200, std::string(300 * 1024, ' ') + "{}"}, builtIn},
-      {"a missing \"admob_Interstitial\"", {200, nlohmann::json{{"zelta_ads", {noInterstitial}}}.dump()},
+      {"a missing \"admob_Interstitial\"",
+       {200, nlohmann::json{{"zelta_ads", {noInterstitial}}}.dump()},
        kServerBanner},
   };
   for (const Case& c : cases) {
@@ -192,7 +197,8 @@ TEST_F(AdManagerTest, ASilentOrDribblingServerNeverHoldsUpAFrame) {
     for (int frame = 0; frame < 100; ++frame) {
       const auto before = std::chrono::steady_clock::now();
       harness_->Step();
-      longest = std::max(longest, std::chrono::duration<double>(std::chrono::steady_clock::now() - before).count());
+      longest =
+          std::max(longest, std::chrono::duration<double>(std::chrono::steady_clock::now() - before).count());
       std::this_thread::sleep_for(std::chrono::milliseconds(3));
     }
     release = true;

@@ -81,16 +81,20 @@ class AdServerFixture : public ::testing::Test {
     std::filesystem::remove_all(folderPath_);
   }
 
-  std::string Url(const std::string& path) const { return "http://127.0.0.1:" + std::to_string(port_) + path; }
+  std::string Url(const std::string& path) const {
+    return "http://127.0.0.1:" + std::to_string(port_) + path;
+  }
 
   /// Element 0 of a good answer: server ids, the picture kind and a store link.
   nlohmann::json GoodEntry() const {
-    return {{"admob_banner", kServerBanner},        {"admob_Interstitial", kServerInterstitial},
-            {"admob_reward", kServerReward},        {"preview_priority", "image"},
+    return {{"admob_banner", kServerBanner},          {"admob_Interstitial", kServerInterstitial},
+            {"admob_reward", kServerReward},          {"preview_priority", "image"},
             {"image_preview", Url("/media/pic.png")}, {"video_preview", Url("/media/clip.mp4")},
             {"preview_store_link", kStoreLink}};
   }
-  void SetConfig(const nlohmann::json& entry) { SetConfigAnswer({200, nlohmann::json{{"zelta_ads", {entry}}}.dump()}); }
+  void SetConfig(const nlohmann::json& entry) {
+    SetConfigAnswer({200, nlohmann::json{{"zelta_ads", {entry}}}.dump()});
+  }
   void SetConfigAnswer(Canned answer) {
     std::lock_guard lock(mutex_);
     config_ = std::move(answer);

@@ -130,7 +130,10 @@ TEST_F(HouseAdTest, AFailedOrUnusableDownloadKeepsTheEarlierFilesAndThePanelHidd
   const Case cases[] = {
       {"a missing picture", "image", Url("/media/pic.png"), {404, "Not Found"}},
       {"a server error for the video", "video", Url("/media/clip.mp4"), {503, "busy"}},
-      {"a picture over the size cap", "image", Url("/media/pic.png"), {200, std::string(CustomAds::kMaxMediaBytes + 1, 'x')}},
+      {"a picture over the size cap",
+       "image",
+       Url("/media/pic.png"),
+       {200, std::string(CustomAds::kMaxMediaBytes + 1, 'x')}},
       {"a picture that does not decode", "image", Url("/media/pic.png"), {200, "<html>not a picture</html>"}},
       {"a video that does not open", "video", Url("/media/clip.mp4"), {200, "<html>not a video</html>"}},
       {"a picture address that is not http", "image", "file:///etc/hostname", {}},
@@ -208,8 +211,8 @@ TEST_F(HouseAdTest, AHeadlessRunAgainstALocalServerShowsTheBannerAndWritesTheMed
   // From the boot scene, which makes the ad manager, to the home screen. Headless frames are not paced,
   // so the run is given enough of them for the loopback replies.
   const std::string cmd = "SHADOWSTEP_AD_SERVER_URL=" + Url("") + " " + SHADOWSTEP_BINARY +
-                          " --headless --frames 300000 --data-dir " + dataDir.string() +
-                          " --report " + report.string() + " > /dev/null 2>&1";
+                          " --headless --frames 300000 --data-dir " + dataDir.string() + " --report " +
+                          report.string() + " > /dev/null 2>&1";
   ASSERT_EQ(std::system(cmd.c_str()), 0) << cmd;
   const nlohmann::json ads = nlohmann::json::parse(ReadFileBytes(report))["ads"];
   EXPECT_EQ(ads["bannerState"], "shown") << ads.dump();
