@@ -143,9 +143,12 @@ std::shared_ptr<HttpRequest> HttpClient::Start(const std::string& url, const Htt
   curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, transfer->errorText.data());
   curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &Transfer::Receive);
   curl_easy_setopt(easy, CURLOPT_WRITEDATA, transfer.get());
-  // A declared length over the cap fails before any body byte is read.
-  curl_easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(options.maxBodyBytes));
-  if (options.noBody) curl_easy_setopt(easy, CURLOPT_NOBODY, 1L);
+  if (options.noBody) {
+    curl_easy_setopt(easy, CURLOPT_NOBODY, 1L);
+  } else {
+    // A declared length over the cap fails before any body byte is read.
+    curl_easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(options.maxBodyBytes));
+  }
   if (postBody) {
     curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(postBody->size()));
     curl_easy_setopt(easy, CURLOPT_COPYPOSTFIELDS, postBody->c_str());

@@ -296,15 +296,20 @@ TEST_F(HttpClientTest, BodiesOverTheCapFailCleanlyCountedAfterDecompression) {
 }
 
 TEST_F(HttpClientTest, NoBodyRequestsGetTheStatusWithoutReadingTheBody) {
-  auto endless = client_.Get(Url("/endless"), HttpOptions{.totalTimeoutSeconds = 3, .noBody = true});
-  auto missing = client_.Get(Url("/status/404"), HttpOptions{.noBody = true});
-  ASSERT_TRUE(Await(client_, *endless));
-  ASSERT_TRUE(Await(client_, *missing));
-  EXPECT_FALSE(endless->Failed()) << endless->Error();
-  EXPECT_EQ(endless->Status(), 200);
-  EXPECT_TRUE(endless->Bytes().empty());
-  EXPECT_TRUE(missing->Failed());
-  EXPECT_EQ(missing->Status(), 404);
+  struct Case {
+    const char* path;
+    long status;
+  };
+  // An endless body, and a declared length far over the cap, are never read, so neither fails.
+  const Case cases[] = {{"/endless", 200}, {"/big", 200}, {"/status/404", 404}};
+  for (const Case& c : cases) {
+    auto request =
+        client_.Get(Url(c.path), HttpOptions{.totalTimeoutSeconds = 3, .maxBodyBytes = 1000, .noBody = true});
+    ASSERT_TRUE(Await(client_, *request)) << c.path;
+    EXPECT_EQ(request->Failed(), c.status >= 400) << c.path << ": " << request->Error();
+    EXPECT_EQ(request->Status(), c.status) << c.path;
+    EXPECT_TRUE(request->Bytes().empty()) << c.path;
+  }
 }
 
 TEST(HttpClientMainTest, MainIsCreatedOnDemandAndInstallHandsBackThePreviousClient) {
