@@ -2,11 +2,11 @@
 
 #include <cctype>
 #include <cstdlib>
-#include <fstream>
 #include <nlohmann/json.hpp>
 #include <system_error>
 
 #include "engine/core/Log.h"
+#include "engine/platform/FileRead.h"
 
 namespace ss {
 
@@ -79,8 +79,14 @@ std::optional<size_t> Config::IndexOf(std::string_view name) {
 void Config::ApplyFile(const std::filesystem::path& configFile) {
   std::error_code ec;
   if (configFile.empty() || !std::filesystem::exists(configFile, ec)) return;
-  std::ifstream in(configFile);
-  nlohmann::json root = nlohmann::json::parse(in, nullptr, /*allow_exceptions=*/false);
+  std::string why;
+  const std::optional<std::string> text = ReadFileBytes(configFile, &why);
+  if (!text) {
+    Log::Warn("config file " + configFile.string() + " cannot be read (" + why +
+              "); using built-in values (replace it with a readable file or delete it)");
+    return;
+  }
+  nlohmann::json root = nlohmann::json::parse(*text, nullptr, /*allow_exceptions=*/false);
   if (!root.is_object()) {
     Log::Warn("config file " + configFile.string() +
               " is not a JSON object of settings; using built-in values (fix or delete the file)");

@@ -7,11 +7,10 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 #include <system_error>
 
 #include "engine/core/Log.h"
+#include "engine/platform/FileRead.h"
 
 namespace ss {
 
@@ -121,13 +120,10 @@ std::optional<std::string> DataFolder::ReadWholeFile(const std::string& relative
   std::optional<fs::path> file = PathOf(relativeName);
   std::error_code ec;
   if (!file || !fs::exists(*file, ec)) return std::nullopt;
-  if (fs::is_regular_file(*file, ec)) {
-    std::ifstream in(*file, std::ios::binary);
-    std::string bytes(std::istreambuf_iterator<char>(in), {});
-    if (in.is_open() && !in.bad()) return bytes;
-  }
-  Log::Warn("cannot read " + file->string() + "; check that it is a readable file");
-  return std::nullopt;
+  std::string why;
+  std::optional<std::string> bytes = ReadFileBytes(*file, &why);
+  if (!bytes) Log::Warn("cannot read " + file->string() + " (" + why + "); check that it is a readable file");
+  return bytes;
 }
 
 }  // namespace ss

@@ -3,11 +3,10 @@
 #include <unistd.h>
 
 #include <charconv>
-#include <fstream>
-#include <iterator>
 
 #include "engine/core/Log.h"
 #include "engine/platform/Config.h"
+#include "engine/platform/FileRead.h"
 
 namespace ss {
 
@@ -33,8 +32,7 @@ int64_t DeviceInfo::InstalledMemoryMegabytes() {
 }
 
 std::string DeviceInfo::ProductName(const std::filesystem::path& source) {
-  std::ifstream in(source);
-  std::string name(std::istreambuf_iterator<char>(in), {});
+  const std::string name = ReadFileBytes(source).value_or("");
   const char* blanks = " \t\r\n\v\f";
   size_t first = name.find_first_not_of(blanks);
   if (first == std::string::npos) return "Desktop";

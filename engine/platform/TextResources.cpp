@@ -1,12 +1,11 @@
 #include "engine/platform/TextResources.h"
 
 #include <algorithm>
-#include <fstream>
-#include <iterator>
 #include <system_error>
 #include <vector>
 
 #include "engine/core/Log.h"
+#include "engine/platform/FileRead.h"
 
 namespace ss {
 
@@ -69,12 +68,10 @@ std::optional<std::string> TextResources::Load(const std::string& name) {
               " or one of its subfolders");
     return std::nullopt;
   }
-  std::ifstream in(*file, std::ios::binary);
-  std::string text(std::istreambuf_iterator<char>(in), {});
-  if (!in.is_open() || in.bad()) {
-    Log::Warn("cannot read text resource " + file->string() + "; check its permissions");
-    return std::nullopt;
-  }
+  std::string why;
+  std::optional<std::string> text = ReadFileBytes(*file, &why);
+  if (!text)
+    Log::Warn("cannot read text resource " + file->string() + " (" + why + "); check its permissions");
   return text;
 }
 
