@@ -2,6 +2,7 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <cassert>
 #include <chrono>
 #include <climits>
@@ -45,14 +46,28 @@ bool Exec(sqlite3* db, const char* sql) {
   return sqlite3_exec(db, sql, nullptr, nullptr, nullptr) == SQLITE_OK;
 }
 
-// quick_check reads every page, so a damaged file is caught at open and not on some later write.
-bool PassesQuickCheck(sqlite3* db) {
+// quick_check reads every page, so a damaged file is caught at open and not on some later write. Empty
+// when the file passes; otherwise the check's own first finding, or why it could not run, with `code` set
+// to SQLite's result (SQLITE_CORRUPT for a finding).
+std::optional<std::string> QuickCheckFailure(sqlite3* db, int* code) {
   sqlite3_stmt* raw = nullptr;
-  if (sqlite3_prepare_v2(db, "PRAGMA quick_check", -1, &raw, nullptr) != SQLITE_OK) return false;
-  bool ok = sqlite3_step(raw) == SQLITE_ROW &&
-            std::string(reinterpret_cast<const char*>(sqlite3_column_text(raw, 0))) == "ok";
+  if (sqlite3_prepare_v2(db, "PRAGMA quick_check", -1, &raw, nullptr) != SQLITE_OK) {
+    *code = sqlite3_errcode(db) & 0xff;
+    return sqlite3_errmsg(db);
+  }
+  std::optional<std::string> failure;
+  if (sqlite3_step(raw) != SQLITE_ROW) {
+    *code = sqlite3_errcode(db) & 0xff;
+    failure = sqlite3_errmsg(db);
+  } else {
+    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(raw, 0));
+    if (!text || std::string(text) != "ok") {
+      *code = SQLITE_CORRUPT;
+      failure = text ? text : "the check returned nothing";
+    }
+  }
   sqlite3_finalize(raw);
-  return ok;
+  return failure;
 }
 
 std::string Timestamp() {
@@ -146,7 +161,13 @@ std::unique_ptr<PrefStore> PrefStore::TryOpen(const std::string& uri, std::strin
   if (rc == SQLITE_OK) {
     sqlite3_busy_timeout(handle, 1000);
     // WAL goes last: switching rewrites the header, and a file that is moved aside should keep its bytes.
-    if (PassesQuickCheck(handle) && Exec(handle, kSchema)) {
+    if (const auto failure = QuickCheckFailure(handle, error)) {
+      Log::Warn("preference database " + where +
+                (*error == SQLITE_CORRUPT ? " failed its integrity check: " : " cannot be checked: ") +
+                *failure);
+      return nullptr;
+    }
+    if (Exec(handle, kSchema)) {
       std::unique_ptr<PrefStore> store(new PrefStore(std::move(db), where, persistent));
       if (store->Prepare() && Exec(handle, "PRAGMA journal_mode=WAL")) return store;
       *error = sqlite3_errcode(handle) & 0xff;
@@ -180,7 +201,7 @@ int PrefStore::GetInt(const std::string& key, int defaultValue) const {
   return defaultValue;
 }
 
-void PrefStore::SetInt(const std::string& key, int value) { Write(key, value); }
+void PrefStore::SetInt(const std::string& key, int value) { Change(key, Value(value)); }
 
 std::string PrefStore::GetString(const std::string& key, const std::string& defaultValue) const {
   auto value = Read(key);
@@ -190,14 +211,15 @@ std::string PrefStore::GetString(const std::string& key, const std::string& defa
   return defaultValue;
 }
 
-void PrefStore::SetString(const std::string& key, const std::string& value) { Write(key, value); }
+void PrefStore::SetString(const std::string& key, const std::string& value) { Change(key, Value(value)); }
 
 bool PrefStore::HasKey(const std::string& key) const { return Read(key).has_value(); }
 
-void PrefStore::DeleteKey(const std::string& key) {
-  StmtUse use(deleteStmt_.get());
-  BindKey(deleteStmt_.get(), key);
-  if (sqlite3_step(deleteStmt_.get()) != SQLITE_DONE) ReportWriteFailure(key);
+void PrefStore::DeleteKey(const std::string& key) { Change(key, std::nullopt); }
+
+void PrefStore::LimitPages(long long pages) {
+  const std::string sql = "PRAGMA max_page_count=" + std::to_string(pages > 0 ? pages : 4294967294LL);
+  Exec(db_.get(), sql.c_str());
 }
 
 std::vector<PrefEntry> PrefStore::All() const {
@@ -206,13 +228,20 @@ std::vector<PrefEntry> PrefStore::All() const {
   while (sqlite3_step(allStmt_.get()) == SQLITE_ROW) {
     const auto* keyText = reinterpret_cast<const char*>(sqlite3_column_text(allStmt_.get(), 0));
     std::string key(keyText, static_cast<size_t>(sqlite3_column_bytes(allStmt_.get(), 0)));
+    if (unsaved_.count(key)) continue;
     // Columns 1 and 2 of this row are (type, value), as RowValue expects after the key.
     if (auto value = RowValue(allStmt_.get(), key)) entries.push_back({std::move(key), std::move(*value)});
   }
+  if (unsaved_.empty()) return entries;
+  for (const auto& [key, value] : unsaved_)
+    if (value) entries.push_back({key, *value});
+  std::sort(entries.begin(), entries.end(),
+            [](const PrefEntry& a, const PrefEntry& b) { return a.key < b.key; });
   return entries;
 }
 
 std::optional<std::variant<int, std::string>> PrefStore::Read(const std::string& key) const {
+  if (auto kept = unsaved_.find(key); kept != unsaved_.end()) return kept->second;
   StmtUse use(selectStmt_.get());
   BindKey(selectStmt_.get(), key);
   if (sqlite3_step(selectStmt_.get()) != SQLITE_ROW) return std::nullopt;
@@ -236,19 +265,46 @@ std::optional<std::variant<int, std::string>> PrefStore::RowValue(sqlite3_stmt* 
   return std::nullopt;
 }
 
-void PrefStore::Write(const std::string& key, const std::variant<int, std::string>& value) {
-  sqlite3_stmt* stmt = upsertStmt_.get();
+void PrefStore::Change(const std::string& key, std::optional<Value> value) {
+  unsaved_[key] = std::move(value);
+  SaveUnsaved();
+}
+
+bool PrefStore::Store(const std::string& key, const std::optional<Value>& value) {
+  sqlite3_stmt* stmt = value ? upsertStmt_.get() : deleteStmt_.get();
   StmtUse use(stmt);
   BindKey(stmt, key);
-  if (const int* number = std::get_if<int>(&value)) {
-    sqlite3_bind_int(stmt, 2, static_cast<int>(ValueType::Int));
-    sqlite3_bind_int(stmt, 3, *number);
-  } else {
-    const std::string& text = std::get<std::string>(value);
-    sqlite3_bind_int(stmt, 2, static_cast<int>(ValueType::Text));
-    sqlite3_bind_text(stmt, 3, text.data(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
+  if (value) {
+    if (const int* number = std::get_if<int>(&*value)) {
+      sqlite3_bind_int(stmt, 2, static_cast<int>(ValueType::Int));
+      sqlite3_bind_int(stmt, 3, *number);
+    } else {
+      const std::string& text = std::get<std::string>(*value);
+      sqlite3_bind_int(stmt, 2, static_cast<int>(ValueType::Text));
+      sqlite3_bind_text(stmt, 3, text.data(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
+    }
   }
-  if (sqlite3_step(stmt) != SQLITE_DONE) ReportWriteFailure(key);
+  return sqlite3_step(stmt) == SQLITE_DONE;
+}
+
+// Every write retries what earlier writes could not save, in key order; the first failure stops the
+// round, since the next value would meet the same full disk.
+void PrefStore::SaveUnsaved() {
+  for (auto it = unsaved_.begin(); it != unsaved_.end(); it = unsaved_.erase(it)) {
+    if (Store(it->first, it->second)) continue;
+    if (!savingFails_) {
+      savingFails_ = true;
+      Log::Error("cannot save preference '" + it->first + "' to " + where_ + ": " +
+                 sqlite3_errmsg(db_.get()) +
+                 "; the game goes on with the values in memory and retries them at every later save (check "
+                 "free disk space and the data folder's permissions)");
+    }
+    return;
+  }
+  if (savingFails_) {
+    savingFails_ = false;
+    Log::Warn("preferences are saved to " + where_ + " again; the values kept in memory are on disk now");
+  }
 }
 
 void PrefStore::WarnMismatch(const std::string& key) const {
@@ -257,13 +313,6 @@ void PrefStore::WarnMismatch(const std::string& key) const {
               "' holds a value of the other type; using the default (delete the key or "
               "save it with the matching type)");
   }
-}
-
-void PrefStore::ReportWriteFailure(const std::string& key) {
-  if (writeFailureLogged_) return;
-  writeFailureLogged_ = true;
-  Log::Error("cannot save preference '" + key + "' to " + where_ + ": " + sqlite3_errmsg(db_.get()) +
-             " (check free disk space and the data folder's permissions; further failures are not logged)");
 }
 
 }  // namespace ss

@@ -1,6 +1,7 @@
 #pragma once
 // Key-value preference store kept in one SQLite table; every value is an int or a text.
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -19,8 +20,9 @@ struct PrefEntry {
   std::variant<int, std::string> value;
 };
 
-/// Persistent preferences; each write is committed before the call returns. Not thread-safe: use from one
-/// thread.
+/// Persistent preferences; each write is committed before the call returns. A write that fails (a full
+/// disk) keeps the value in memory, where reads find it, and is retried at every later write; the log says
+/// once when saving stops and once when it works again. Not thread-safe: use from one thread.
 class PrefStore {
  public:
   /// Opens or creates the database at `file`; an unusable file is moved aside and replaced, and if that fails
@@ -49,6 +51,11 @@ class PrefStore {
   std::vector<PrefEntry> All() const;
   /// True when the store is backed by a file, false when it lives in memory.
   bool IsPersistent() const { return persistent_; }
+  /// Number of values (and deletions) kept only in memory because their save failed.
+  size_t UnsavedCount() const { return unsaved_.size(); }
+  /// Caps the database at `pages` pages (at least its current size; 0 lifts the cap), so that writes that
+  /// would grow it fail as on a full disk. For tests and devices short of storage.
+  void LimitPages(long long pages);
 
  private:
   struct DbCloser {
@@ -66,14 +73,17 @@ class PrefStore {
   bool Prepare();
   std::optional<std::variant<int, std::string>> Read(const std::string& key) const;
   std::optional<std::variant<int, std::string>> RowValue(sqlite3_stmt* stmt, const std::string& key) const;
-  void Write(const std::string& key, const std::variant<int, std::string>& value);
+  using Value = std::variant<int, std::string>;
+  void Change(const std::string& key, std::optional<Value> value);
+  bool Store(const std::string& key, const std::optional<Value>& value);
+  void SaveUnsaved();
   void WarnMismatch(const std::string& key) const;
-  void ReportWriteFailure(const std::string& key);
 
   std::unique_ptr<sqlite3, DbCloser> db_;
   std::string where_;
   bool persistent_;
-  bool writeFailureLogged_ = false;
+  bool savingFails_ = false;
+  std::map<std::string, std::optional<Value>> unsaved_;  // not in the file yet; nullopt = deleted
   mutable std::unordered_set<std::string> mismatchWarned_;
   StmtPtr selectStmt_;
   StmtPtr upsertStmt_;

@@ -173,6 +173,7 @@ TEST_F(PrefStoreFileTest, EmptyFileIsUsedAsANewDatabase) {
 struct UnusableFile {
   const char* what;
   void (*make)(const fs::path&);
+  const char* logged;  // what the log says about it
 };
 
 class PrefStoreUnusableFileTest : public PrefStoreFileTest,
@@ -180,6 +181,7 @@ class PrefStoreUnusableFileTest : public PrefStoreFileTest,
 
 TEST_P(PrefStoreUnusableFileTest, IsMovedAsideAndReplacedByAFreshDatabase) {
   GetParam().make(File());
+  Log::Clear();
   std::string before;
   {
     std::ifstream in(File(), std::ios::binary);
@@ -191,6 +193,8 @@ TEST_P(PrefStoreUnusableFileTest, IsMovedAsideAndReplacedByAFreshDatabase) {
     EXPECT_TRUE(store->All().empty());
     store->SetInt("fresh", 5);
   }
+  EXPECT_EQ(LogLinesContaining("not an error"), 0) << "the log names what is wrong with the file";
+  EXPECT_EQ(LogLinesContaining(GetParam().logged), 1);
   std::vector<fs::path> copies = CorruptCopies();
   ASSERT_EQ(copies.size(), 1u);
   std::ifstream in(copies[0], std::ios::binary);
@@ -207,7 +211,8 @@ INSTANTIATE_TEST_SUITE_P(
                      [](const fs::path& file) {
                        std::ofstream out(file, std::ios::binary);
                        for (int i = 0; i < 4096; ++i) out.put(static_cast<char>((i * 37 + 11) & 0xff));
-                     }},
+                     },
+                     "cannot be checked: file is not a database"},
         UnusableFile{"ForeignTableOfTheSameName",
                      [](const fs::path& file) {
                        sqlite3* db = nullptr;
@@ -215,7 +220,8 @@ INSTANTIATE_TEST_SUITE_P(
                        sqlite3_exec(db, "CREATE TABLE prefs (something_else INTEGER)", nullptr, nullptr,
                                     nullptr);
                        sqlite3_close(db);
-                     }},
+                     },
+                     "has an unexpected layout"},
         UnusableFile{"TruncatedDatabase",
                      [](const fs::path& file) {
                        sqlite3* db = nullptr;
@@ -227,8 +233,46 @@ INSTANTIATE_TEST_SUITE_P(
                            nullptr, nullptr, nullptr);
                        sqlite3_close(db);
                        fs::resize_file(file, fs::file_size(file) / 2);
-                     }}),
+                     },
+                     "failed its integrity check: "}),
     [](const auto& info) { return std::string(info.param.what); });
+
+TEST_F(PrefStoreFileTest, AFullDiskKeepsValuesInMemoryAndSavesThemOnceWritingWorksAgain) {
+  Log::SetEcho(false);
+  Log::Clear();
+  const std::string big(64 * 1024, 'x');
+  {
+    auto store = PrefStore::Open(File());
+    store->SetInt("kept", 1);
+    store->SetInt("gone", 2);
+    store->LimitPages(1);  // no room to grow: every new page fails as on a full disk
+    store->SetString("level", big);
+    store->SetInt("coins", 40);
+    store->DeleteKey("gone");
+    store->SetInt("coins", 60);
+    EXPECT_EQ(store->UnsavedCount(), 1u) << "small values still fit; the big one waits in memory";
+    EXPECT_EQ(store->GetString("level"), big) << "the game runs on the value in memory";
+    EXPECT_EQ(store->GetInt("coins"), 60);
+    EXPECT_FALSE(store->HasKey("gone"));
+    std::vector<std::string> keys;
+    for (const PrefEntry& e : store->All()) keys.push_back(e.key);
+    EXPECT_EQ(keys, (std::vector<std::string>{"coins", "kept", "level"}));
+    EXPECT_EQ(LogLinesContaining("cannot save preference"), 1) << "warned once when saving stopped";
+
+    store->LimitPages(0);
+    store->SetInt("kept", 3);  // any later write retries the rest
+    EXPECT_EQ(store->UnsavedCount(), 0u);
+    EXPECT_EQ(LogLinesContaining("are saved to " + File().string() + " again"), 1);
+    store->SetInt("kept", 4);
+    EXPECT_EQ(LogLinesContaining("again"), 1) << "warned once when it was back";
+  }
+  auto reopened = PrefStore::Open(File());
+  EXPECT_EQ(reopened->GetString("level"), big);
+  EXPECT_EQ(reopened->GetInt("coins"), 60);
+  EXPECT_EQ(reopened->GetInt("kept"), 4);
+  EXPECT_FALSE(reopened->HasKey("gone"));
+  Log::SetEcho(true);
+}
 
 TEST_F(PrefStoreFileTest, UncreatableFileFallsBackToMemory) {
   std::ofstream(dir_ / "not-a-folder") << "x";
