@@ -1,5 +1,6 @@
 #include "engine/core/Log.h"
 
+#include <algorithm>
 #include <deque>
 #include <fstream>
 #include <iostream>
@@ -14,19 +15,38 @@ struct LogState {
   std::mutex mutex;
   std::deque<std::string> lines;
   std::ofstream file;
+  std::filesystem::path path;
+  std::uintmax_t size = 0;
+  std::uintmax_t rotateBytes = Log::kRotateBytes;
   bool echo = true;
 };
 
+// Never destroyed: objects torn down at exit (a scene still loaded, a static registry) may still log.
 LogState& State() {
-  static LogState state;
-  return state;
+  static LogState* state = new LogState;
+  return *state;
+}
+
+// Keeps one older file beside the current one; called with the mutex held.
+void Rotate(LogState& s) {
+  s.file.close();
+  std::error_code ec;
+  std::filesystem::rename(s.path, s.path.string() + ".1", ec);
+  s.file.open(s.path, std::ios::trunc);
+  s.size = 0;
+  if (ec || !s.file.is_open())
+    std::cerr << "warning: cannot rotate the log file " << s.path << " (" << ec.message() << ")\n";
 }
 
 void Write(const std::string& line) {
   LogState& s = State();
   std::lock_guard lock(s.mutex);
   if (s.echo) std::cerr << line << '\n';
-  if (s.file.is_open()) s.file << line << std::endl;
+  if (s.file.is_open()) {
+    s.file << line << std::endl;
+    s.size += line.size() + 1;
+    if (s.size >= s.rotateBytes) Rotate(s);
+  }
   s.lines.push_back(line);
   if (s.lines.size() > kKeptLines) s.lines.pop_front();
 }
@@ -37,14 +57,22 @@ void Log::Info(const std::string& line) { Write(line); }
 void Log::Warn(const std::string& line) { Write("warning: " + line); }
 void Log::Error(const std::string& line) { Write("error: " + line); }
 
-void Log::SetFile(const std::filesystem::path& file) {
+void Log::SetFile(const std::filesystem::path& file, std::uintmax_t rotateBytes) {
   LogState& s = State();
   std::lock_guard lock(s.mutex);
   if (s.file.is_open()) s.file.close();
+  s.path = file;
+  s.rotateBytes = std::max<std::uintmax_t>(rotateBytes, 1);
   if (file.empty()) return;
   s.file.open(file, std::ios::app);
-  if (!s.file.is_open())
+  if (!s.file.is_open()) {
     std::cerr << "warning: cannot write the log file " << file << "; logging to stderr only\n";
+    return;
+  }
+  std::error_code ec;
+  s.size = std::filesystem::file_size(file, ec);
+  if (ec) s.size = 0;
+  if (s.size >= s.rotateBytes) Rotate(s);
 }
 
 void Log::SetEcho(bool echo) {

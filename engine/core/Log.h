@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -15,8 +16,12 @@ class Log {
   static void Warn(const std::string& line);
   /// Writes an error line, prefixed "error: ".
   static void Error(const std::string& line);
-  /// Appends every later line to `file` (created if missing); an empty path stops file output.
-  static void SetFile(const std::filesystem::path& file);
+  /// Size at which the log file is rotated by default, bytes.
+  static constexpr std::uintmax_t kRotateBytes = 4u << 20;
+  /// Appends every later line to `file` (created if missing); an empty path stops file output. Once the
+  /// file reaches `rotateBytes` it is renamed to "<file>.1", replacing the older one, and a fresh file
+  /// starts: the log never takes more than about twice that.
+  static void SetFile(const std::filesystem::path& file, std::uintmax_t rotateBytes = kRotateBytes);
   /// Turns the stderr echo on or off (on by default).
   static void SetEcho(bool echo);
   /// The kept lines, oldest first [limit: the newest 10,000].

@@ -3,8 +3,6 @@
 #include <charconv>
 #include <cmath>
 
-#include "engine/core/Log.h"
-
 namespace ss {
 
 std::string LayoutReader::TrimEnd(std::string_view text) {
@@ -60,12 +58,12 @@ std::string LayoutReader::FormatFloat(float value) {
   return ec == std::errc() ? std::string(buffer, end) : std::string("0");
 }
 
-std::optional<LayoutEntry> LayoutReader::ParseLine(std::string_view line, const std::string& where) {
+std::optional<LayoutEntry> LayoutReader::ParseLine(std::string_view line, WarningBudget& warnings) {
   auto entry = ReadLine(line);
   if (!entry) {
     const bool ground = Tokens(line).front() == "ground";
-    Log::Warn(where + ": the line \"" + std::string(line) + "\" needs a name and " + (ground ? "9" : "6") +
-              " decimal numbers separated by single spaces; it is skipped");
+    warnings.Warn("the line \"" + std::string(line) + "\" needs a name and " + (ground ? "9" : "6") +
+                  " decimal numbers separated by single spaces; it is skipped");
   }
   return entry;
 }

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/core/Math.h"
+#include "engine/core/WarningBudget.h"
 
 namespace ss {
 
@@ -27,9 +28,9 @@ class LayoutReader {
   static std::vector<std::string> ObjectLines(std::string_view text);
   /// Splits `line` at every single space (two spaces give an empty token).
   static std::vector<std::string> Tokens(std::string_view line);
-  /// The entry of one object line; empty with a log line naming `where` when a number does not parse
-  /// or tokens are missing. A line is read in full even when its name matches no template.
-  static std::optional<LayoutEntry> ParseLine(std::string_view line, const std::string& where);
+  /// The entry of one object line; empty, with a warning through `warnings`, when a number does not
+  /// parse or tokens are missing. A line is read in full even when its name matches no template.
+  static std::optional<LayoutEntry> ParseLine(std::string_view line, WarningBudget& warnings);
   /// As ParseLine, without a log line.
   static std::optional<LayoutEntry> ReadLine(std::string_view line);
   /// A decimal number as the saved state writes it; empty when `text` is not one.

@@ -93,14 +93,14 @@ void LevelGenerator::PlaceObject(const Template& t, const LayoutEntry& e) {
 
 Sequence LevelGenerator::Level_Instantiate() {
   co_await NextFrame{};
-  const std::string where = "layout of level " + std::to_string(curentLevel);
+  WarningBudget badLines("layout of level " + std::to_string(curentLevel), "lines that are skipped");
   const std::string layout = LayoutFor(curentLevel);
   const std::vector<std::string> lines = LayoutReader::ObjectLines(layout);
   totalObjects = static_cast<int>(lines.size());
   for (const std::string& line : lines) {
     // A line naming no template is passed over silently; a known name with bad numbers is reported.
     const Template* t = FindTemplate(LayoutReader::Tokens(line).front());
-    const auto entry = t ? LayoutReader::ParseLine(line, where) : std::nullopt;
+    const auto entry = t ? LayoutReader::ParseLine(line, badLines) : std::nullopt;
     if (!entry) {
       --totalObjects;
       continue;
@@ -109,6 +109,7 @@ Sequence LevelGenerator::Level_Instantiate() {
     PlaceObject(*t, *entry);
     ++placedObjects;
   }
+  badLines.Flush();
   ReadBoundaries();
   if (Level) LevelTheme::ForLayout(layout).Paint(*Level);
   if (surface) surface->BuildNavMesh();

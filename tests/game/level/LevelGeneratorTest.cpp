@@ -159,6 +159,22 @@ TEST(LevelBuild, ASmallButPlayableStoredLayoutAboveThirtyIsBuiltAsItStands) {
   EXPECT_FALSE(Log::Contains("uses the shipped layout"));
 }
 
+TEST(LevelBuild, AThousandBadLinesGiveTwentyWarningsAndOneCount) {
+  PlayHarness h;
+  std::string layout =
+      "header\nground 0 0 13 0 0 0 17 1 34\nboundary_left -8 0 10 0 0 0\nboundary_right 8 0 10 0 0 0\n"
+      "boundary_down 0 0 -3 0 0 0\nboundary_top 0 0 30 0 0 0\nBox_Y 3 0 20 0 0 0";
+  for (int i = 0; i < 1000; ++i) layout += "\nBox_Y 1 zero " + std::to_string(i) + " 0 0 0";
+  Prefs::SetString("Level_30", layout);
+  h.StartLevel(41);
+  ASSERT_TRUE(h.WaitForPlay(3000));
+  int written = 0;
+  for (const std::string& line : Log::Lines())
+    written += line.find("needs a name and 6 decimal") != line.npos;
+  EXPECT_EQ(written, 20);
+  EXPECT_TRUE(Log::Contains("layout of level 41: \u2026 and 980 more lines that are skipped"));
+}
+
 TEST(LevelBuild, BigLevelsHaveTheirGuardCounts) {
   struct Case {
     int level;
@@ -236,8 +252,9 @@ TEST(LayoutLines, TrailingSpaceAndCarriageReturnAreIgnoredAndBadNumbersSkipTheLi
       "Wall_4 1 zero 2 0 0 0\n"
       "Pillar 3 0 4 0 0 0 7 7 7\n";
   std::vector<LayoutEntry> entries;
+  WarningBudget warnings("test layout", "bad lines");
   for (const std::string& line : LayoutReader::ObjectLines(text))
-    if (auto e = LayoutReader::ParseLine(line, "test layout")) entries.push_back(*e);
+    if (auto e = LayoutReader::ParseLine(line, warnings)) entries.push_back(*e);
   ASSERT_EQ(entries.size(), 3u);
   EXPECT_EQ(entries[0].name, "Box_G");
   EXPECT_EQ(entries[0].euler.y, 90.f);

@@ -22,7 +22,8 @@ TEST_P(ShippedLayout, NamesResolveMarkersExistAndTheGuardBandIsReachableFromTheS
   const auto text = TextResources::Load("Level_" + std::to_string(level));
   ASSERT_TRUE(text);
   for (const std::string& line : LayoutReader::ObjectLines(LayoutReader::TrimEnd(*text))) {
-    const auto entry = LayoutReader::ParseLine(line, "test");
+    WarningBudget warnings("test", "bad lines");
+    const auto entry = LayoutReader::ParseLine(line, warnings);
     ASSERT_TRUE(entry) << line;
     const bool known = std::any_of(g.All_Objs.begin(), g.All_Objs.end(),
                                    [&](const auto& t) { return t->name == entry->name; });
