@@ -4,6 +4,7 @@
 #include "engine/audio/NullAudioBackend.h"
 #include "engine/audio/detail/SdlAudioBackend.h"
 #include "engine/core/Log.h"
+#include "engine/runtime/WindowMemory.h"
 #include "engine/runtime/detail/GlPresenter.h"
 
 namespace ss {
@@ -13,6 +14,13 @@ std::unique_ptr<FramePresenter> CreatePresenter(const EngineOptions& options) {
   desc.width = options.width;
   desc.height = options.height;
   desc.offscreen = options.mode == RunMode::Offscreen;
+  if (options.mode == RunMode::Windowed) {  // where the player left it last time
+    const WindowPlacement last = WindowPlacement::Remembered({options.width, options.height});
+    desc.width = last.size.x;
+    desc.height = last.size.y;
+    desc.position = last.position;
+    desc.fullscreen = last.fullscreen;
+  }
   auto window = Window::Create(desc);
   if (!window) return nullptr;
   auto renderer = GlRenderer::Create();

@@ -70,8 +70,9 @@ std::optional<Window> Window::Create(const WindowDesc& desc) {
                               SDL_GetCurrentVideoDriver() + "'; start the process in one mode only");
   SetContextAttributes();
   const Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
-  SDL_Window* window = SDL_CreateWindow(desc.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                        desc.width, desc.height, flags);
+  const int x = desc.position ? desc.position->x : SDL_WINDOWPOS_CENTERED;
+  const int y = desc.position ? desc.position->y : SDL_WINDOWPOS_CENTERED;
+  SDL_Window* window = SDL_CreateWindow(desc.title.c_str(), x, y, desc.width, desc.height, flags);
   if (!window) {
     Log::Error(std::string("Window: SDL_CreateWindow failed (") + SDL_GetError() + ")");
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
@@ -87,6 +88,7 @@ std::optional<Window> Window::Create(const WindowDesc& desc) {
   }
   PinGlDriverLibraries();
   Window result(window, context, offscreen);
+  if (desc.fullscreen && !offscreen) result.ToggleFullscreen();
   if (!gl::LoadFunctions()) return std::nullopt;
   SDL_GL_SetSwapInterval(0);
   Log::Info(std::string("Window: OpenGL ") + reinterpret_cast<const char*>(gl::glGetString(GL_VERSION)) +
@@ -134,6 +136,18 @@ void Window::ToggleFullscreen() {
     return;
   }
   fullscreen_ = !fullscreen_;
+}
+
+glm::ivec2 Window::Position() const {
+  glm::ivec2 p{0};
+  SDL_GetWindowPosition(window_, &p.x, &p.y);
+  return p;
+}
+
+glm::ivec2 Window::Size() const {
+  glm::ivec2 s{0};
+  SDL_GetWindowSize(window_, &s.x, &s.y);
+  return s;
 }
 
 glm::ivec2 Window::DrawableSize() const {

@@ -18,6 +18,10 @@ struct WindowDesc {
   int height = 960;
   /// Render without a display through SDL's "offscreen" video driver (EGL + Mesa's software GL).
   bool offscreen = false;
+  /// Top-left corner on the desktop, screen coordinates; empty: centred.
+  std::optional<glm::ivec2> position;
+  /// Open in desktop fullscreen (ignored offscreen).
+  bool fullscreen = false;
 };
 
 /// An SDL2 window with an OpenGL 3.3 core context current on the calling thread; vsync is off.
@@ -34,6 +38,10 @@ class Window {
 
   /// Switches between windowed and desktop fullscreen; no effect offscreen.
   void ToggleFullscreen();
+  /// Top-left corner on the desktop, screen coordinates.
+  glm::ivec2 Position() const;
+  /// Client size in screen coordinates (what WindowDesc asks for).
+  glm::ivec2 Size() const;
   /// Whether the window is in desktop fullscreen now.
   bool Fullscreen() const { return fullscreen_; }
   /// Size of the drawable surface in pixels (larger than the window size on high-DPI screens).

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "engine/core/Log.h"
+#include "engine/runtime/WindowMemory.h"
 
 namespace ss {
 
@@ -42,7 +43,10 @@ void GlPresenter::PollEvents(std::vector<PointerSample>& pointer, bool& quit, bo
         quit = true;
         break;
       case SDL_KEYDOWN:
-        if (e.key.keysym.sym == SDLK_F11) window_.ToggleFullscreen();
+        if (e.key.keysym.sym == SDLK_F11) {
+          window_.ToggleFullscreen();
+          RememberPlacement();
+        }
         if ((e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK) && !e.key.repeat)
           backPressed_ = true;
         break;
@@ -51,6 +55,8 @@ void GlPresenter::PollEvents(std::vector<PointerSample>& pointer, bool& quit, bo
           focused = false;
         if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED || e.window.event == SDL_WINDOWEVENT_RESTORED)
           focused = true;
+        if (e.window.event == SDL_WINDOWEVENT_MOVED || e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
+          RememberPlacement();
         break;
       case SDL_MOUSEBUTTONDOWN:
       case SDL_MOUSEBUTTONUP:
@@ -68,6 +74,18 @@ void GlPresenter::PollEvents(std::vector<PointerSample>& pointer, bool& quit, bo
         break;
     }
   }
+}
+
+void GlPresenter::RememberPlacement() const {
+  // Offscreen surfaces are not the player's window; a fullscreen one keeps the windowed place it had.
+  if (window_.Offscreen()) return;
+  WindowPlacement p = WindowPlacement::Remembered({540, 960});
+  p.fullscreen = window_.Fullscreen();
+  if (!p.fullscreen) {
+    p.position = window_.Position();
+    p.size = window_.Size();
+  }
+  p.Remember();
 }
 
 bool GlPresenter::TakeBackPress() { return std::exchange(backPressed_, false); }

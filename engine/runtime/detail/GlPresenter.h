@@ -10,7 +10,8 @@
 namespace ss {
 
 /// Frames shown in an SDL window (or drawn offscreen) through the OpenGL renderer; mouse and touch
-/// become pointer samples, F11 toggles fullscreen, focus loss is reported.
+/// become pointer samples, F11 toggles fullscreen, Esc is the back key, focus loss is reported,
+/// and the window's place, size and fullscreen state are remembered for the next run.
 class GlPresenter : public FramePresenter {
  public:
   /// Takes over an open window and its renderer.
@@ -24,6 +25,8 @@ class GlPresenter : public FramePresenter {
 
  private:
   Vec2 ToPixels(float x, float y) const;
+  // Saves where the window is for the next run (windowed only).
+  void RememberPlacement() const;
 
   Window window_;
   std::unique_ptr<GlRenderer> renderer_;
