@@ -4,6 +4,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/UiRect.h"
 
 namespace ss {
 namespace {
@@ -16,8 +17,7 @@ constexpr Vec4 kDisabledTint{0.78f, 0.78f, 0.78f, 0.5f};
 
 void Button::SetInteractable(bool interactable) {
   interactable_ = interactable;
-  if (!interactable) pressed_ = false;
-  RefreshTint();
+  SetPressed(pressed_);  // a switched-off button lets go of its press
 }
 
 Image* Button::targetGraphic() const {
@@ -57,14 +57,19 @@ void Button::Click() {
     if (handler) handler();
 }
 
-void Button::OnDisable() {
-  pressed_ = false;
-  RefreshTint();
-}
+void Button::OnDisable() { SetPressed(false); }
 
 void Button::SetPressed(bool pressed) {
   pressed_ = pressed && interactable_;
   RefreshTint();
+  if (sunk_ == pressed_) return;
+  sunk_ = pressed_;
+  // A press sinks what the button holds (its label, its icon); its own rect stays where the press
+  // is tested.
+  const Vec2 shift{0.f, sunk_ ? -kPressDepth : kPressDepth};
+  for (size_t k = 0; k < gameObject().childCount(); ++k)
+    if (UiRect* r = gameObject().child(k).GetComponent<UiRect>())
+      r->SetAnchoredPosition(r->anchoredPosition() + shift);
 }
 
 void Button::RefreshTint() const {

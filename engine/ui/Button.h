@@ -14,6 +14,9 @@ class Image;
 /// raycast targets in its subtree count as presses on it.
 class Button : public Component {
  public:
+  /// How far a press sinks the button's children, reference pixels.
+  static constexpr float kPressDepth = 8.f;
+
   /// Whether it takes clicks; default true.
   bool interactable() const { return interactable_; }
   /// Switches clicks on or off; a non-interactable button shows its target graphic dimmed.
@@ -51,6 +54,7 @@ class Button : public Component {
 
   bool interactable_ = true;
   bool pressed_ = false;
+  bool sunk_ = false;  // the children are shifted down by kPressDepth
   Ref<Image> targetGraphic_;
   std::vector<std::function<void()>> sceneListeners_;
   std::vector<std::pair<int, std::function<void()>>> codeListeners_;

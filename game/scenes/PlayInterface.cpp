@@ -86,6 +86,7 @@ void BuildCompletePanel(GameObject& canvas, GameController& c, GameObject& coinI
 
 void BuildFailPanel(GameObject& canvas, GameController& c) {
   GameObject& p = Panel(canvas, "GameFailPanel");
+  AddImage(p, {0, 0, 0, 0.6f});  // on the panel itself: its children keep their places
   GameObject& countdown = At(PanelChildren::kFailCountdown,
                              UiObject(p, "Countdown", {0.5f, 0.6f}, {0.5f, 0.6f}, {0, 0}, {360, 360}));
   Image& ring =

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "UiFixture.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Text.h"
@@ -40,6 +42,28 @@ TEST_F(EventSystemInput, PressAndReleaseOnAButtonClicksItOnceAndSelectsIt) {
   EXPECT_EQ(playClicks, 1);
   EXPECT_EQ(otherClicks, 0);
   EXPECT_EQ(events->currentSelectedGameObject(), &play->gameObject()) << "the selection outlives the click";
+}
+
+TEST_F(EventSystemInput, APressSinksTheButtonsContentsUntilItIsLetGoEvenBySwitchingOff) {
+  UiRect& label = *MakeBox(play->gameObject(), "Label", {100.f, 50.f}, {180.f, 60.f}).GetComponent<UiRect>();
+  const Vec2 rest = label.anchoredPosition();
+  for (const char* letGo : {"release", "deactivate", "switch off"}) {
+    Press(kPlayAt);
+    EXPECT_EQ(label.anchoredPosition(), rest - Vec2(0.f, Button::kPressDepth)) << letGo;
+    EXPECT_EQ(play->gameObject().GetComponent<UiRect>()->ScreenRect().center(), kPlayAt)
+        << "the button's rect stays";
+    if (std::string(letGo) == "release") {
+      Release(kPlayAt);
+    } else if (std::string(letGo) == "deactivate") {
+      play->gameObject().SetActive(false);
+      play->gameObject().SetActive(true);
+    } else {
+      play->SetInteractable(false);
+      play->SetInteractable(true);
+    }
+    EXPECT_EQ(label.anchoredPosition(), rest) << letGo;
+    Idle(kEmpty);
+  }
 }
 
 TEST_F(EventSystemInput, PressAndReleaseInOneFrameIsAClick) {
