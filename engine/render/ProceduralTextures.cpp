@@ -129,11 +129,6 @@ TextureImage ProceduralTextures::Make(const std::string& name) {
       const float t = std::clamp((1.f - u) / 0.3f, 0.f, 1.f);
       return t * t * (3.f - 2.f * t);
     });
-  if (name == "softbox")  // a rectangle whose edges fade out: a box's contact shadow
-    return Paint(64, false, [](float u, float v) {
-      const float edge = std::min(std::min(u, 1.f - u), std::min(v, 1.f - v));
-      return std::clamp(edge / 0.3f, 0.f, 1.f);
-    });
   if (name == "vignette")  // clear in the middle, strongest along the edges
     return Paint(128, false, [](float u, float v) {
       const float edge = std::min(std::min(u, 1.f - u), std::min(v, 1.f - v));

@@ -14,7 +14,7 @@ struct TextureImage {
 
 /// The built-in textures that materials and UI images name: "stripes" (chevrons for path lines),
 /// "dots", "checker", "ring", "circle", "rounded" (a rounded rectangle), "coin", "soft" (a soft dot),
-/// "conefade" (solid, fading out over the last part of u), "softbox" (a rectangle with fading edges),
+/// "conefade" (solid, fading out over the last part of u),
 /// "vignette" (clear in the middle, solid along the edges), and opaque grey surface patterns that repeat:
 /// "tiles", "planks", "pavers", "bricks", "carpet", "leaves".
 class ProceduralTextures {

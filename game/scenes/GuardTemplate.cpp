@@ -127,7 +127,7 @@ std::shared_ptr<const Template> MakeGuardTemplate() {
     root.AddComponent<AiPlayer_Tutorial>().SetEnabled(false);
 
     GameObject& body = BuildFigure(root, GuardLook());
-    kit::ContactShadow(root, {1.2f, 1.2f}, true);
+    kit::ContactShadow(root, {1.2f, 1.2f});
     kit::FootRing(root, 1.4f, kit::colors::kDanger);
     GameObject& muzzle = root.scene().CreateObject("FirePosition", &body);
     muzzle.transform().SetLocalPosition({0.2f, 1.1f, 0.75f});

@@ -16,7 +16,6 @@ void BuildBlock(GameObject& root, Vec3 size, Vec4 color) {
   root.SetLayer(kLevelLayer);
   root.AddComponent<Collider>(ColliderShape::Box(size, {0.f, size.y / 2.f, 0.f}));
   kit::Visual(root, "Mesh", kit::UnitBox(), {0.f, size.y / 2.f, 0.f}, size, kit::Plain(color));
-  kit::ContactShadow(root, {size.x + 0.7f, size.z + 0.7f}, false);
 }
 
 TemplateRef Block(const std::string& name, Vec3 size, Vec4 color) {

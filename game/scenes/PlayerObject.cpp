@@ -202,7 +202,7 @@ GameObject& BuildPlayerObject(Scene& scene, const Skin& skin, GameObject& target
   FigureAnimatorSettings anim;
   anim.speedFloatScale = 50.f;
   BuildFigure(player, skin.look, anim);  // child 0: the controllers take the animator there
-  kit::ContactShadow(player, {1.2f, 1.2f}, true);
+  kit::ContactShadow(player, {1.2f, 1.2f});
   kit::FootRing(player, 1.5f, kPlayerRing);
 
   GameObject& bar = BuildHealthBar(player);

@@ -39,9 +39,9 @@ SurfaceMaterial Decal(Vec4 color, const char* texture) {
 
 }  // namespace
 
-GameObject& ContactShadow(GameObject& parent, Vec2 size, bool round) {
+GameObject& ContactShadow(GameObject& parent, Vec2 size) {
   return Visual(parent, "ContactShadow", UnitPlane(), {0.f, 0.012f, 0.f}, {size.x, 1.f, size.y},
-                Decal({0.f, 0.f, 0.f, 0.42f}, round ? "soft" : "softbox"), RenderQueue::FloorDecal);
+                Decal({0.f, 0.f, 0.f, 0.42f}, "soft"), RenderQueue::FloorDecal);
 }
 
 GameObject& FootRing(GameObject& parent, float diameter, Vec4 color) {

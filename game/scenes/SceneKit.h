@@ -42,7 +42,7 @@ std::shared_ptr<Mesh> UnitPlane();
 
 /// A soft dark patch on the floor under `parent`, `size` units across (x, z), that grounds it in both
 /// views; it moves with its parent.
-GameObject& ContactShadow(GameObject& parent, Vec2 size, bool round);
+GameObject& ContactShadow(GameObject& parent, Vec2 size);
 /// A ring on the floor around a figure, in the colour that tells player from guard at a glance.
 GameObject& FootRing(GameObject& parent, float diameter, Vec4 color);
 
