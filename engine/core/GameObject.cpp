@@ -1,6 +1,8 @@
 #include "engine/core/GameObject.h"
 
+#include <algorithm>
 #include <cassert>
+#include <vector>
 
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
@@ -31,5 +33,22 @@ void GameObject::Attach(std::unique_ptr<Component> component) {
 }
 
 void GameObject::OnParentChanged() { scene_->ApplyActiveState(*this); }
+
+namespace {
+
+// Sibling indices from the root down, the root's own index among the scene's roots first.
+std::vector<size_t> TreePath(const GameObject& o) {
+  std::vector<size_t> path;
+  const GameObject* at = &o;
+  for (; at->parent(); at = at->parent()) path.push_back(at->transform().GetSiblingIndex());
+  const auto& roots = at->scene().roots();
+  path.push_back(static_cast<size_t>(std::find(roots.begin(), roots.end(), at) - roots.begin()));
+  std::reverse(path.begin(), path.end());
+  return path;
+}
+
+}  // namespace
+
+bool ComesBeforeInTree(const GameObject& a, const GameObject& b) { return TreePath(a) < TreePath(b); }
 
 }  // namespace ss

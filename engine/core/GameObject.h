@@ -121,4 +121,8 @@ class GameObject : public Object {
   std::vector<std::unique_ptr<Component>> components_;
 };
 
+/// Whether `a` comes before `b` in the depth-first order of their scene (roots in order, each before its
+/// children); an object never comes before itself.
+bool ComesBeforeInTree(const GameObject& a, const GameObject& b);
+
 }  // namespace ss

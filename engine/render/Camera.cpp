@@ -1,5 +1,8 @@
 #include "engine/render/Camera.h"
 
+#include <algorithm>
+#include <vector>
+
 #include "engine/core/GameObject.h"
 #include "engine/core/Input.h"
 #include "engine/core/Scene.h"
@@ -7,6 +10,12 @@
 
 namespace ss {
 namespace {
+// Enabled cameras on active objects, of every scene.
+std::vector<Camera*>& Enabled() {
+  static std::vector<Camera*> cameras;
+  return cameras;
+}
+
 glm::ivec2 ScreenSize() {
   const Vec2 s = Input::screenSize();
   return {static_cast<int>(s.x), static_cast<int>(s.y)};
@@ -36,12 +45,24 @@ Vec3 Camera::WorldToScreenPoint(const Vec3& world) const {
   return {p.x, static_cast<float>(size.y) - p.y, p.z};
 }
 
+Camera::~Camera() { std::erase(Enabled(), this); }
+
+void Camera::OnEnable() {
+  if (std::find(Enabled().begin(), Enabled().end(), this) == Enabled().end()) Enabled().push_back(this);
+}
+
+void Camera::OnDisable() { std::erase(Enabled(), this); }
+
 Camera* Camera::Main() {
   Scene* scene = SceneManager::ActiveOrNull();
   if (!scene) return nullptr;
-  for (Camera* c : scene->FindObjectsOfType<Camera>())
-    if (c->enabled()) return c;
-  return nullptr;
+  Camera* first = nullptr;
+  for (Camera* c : Enabled()) {
+    const GameObject& o = c->gameObject();
+    if (&o.scene() != scene || !o.activeInHierarchy()) continue;
+    if (!first || ComesBeforeInTree(o, first->gameObject())) first = c;
+  }
+  return first;
 }
 
 }  // namespace ss

@@ -24,8 +24,15 @@ class Camera : public Component {
   ViewRay ScreenPointToRay(Vec2 screen) const;
   /// Where a world point appears: window pixels with a bottom-left origin, z the depth in units.
   Vec3 WorldToScreenPoint(const Vec3& world) const;
-  /// The first active, enabled camera of the active scene in scene order, or null.
+  /// The first active, enabled camera of the active scene in scene order, or null; cheap enough for every
+  /// frame (cameras are known from their enable on, never searched for).
   static Camera* Main();
+
+  ~Camera() override;
+  /// Makes the camera known to Main().
+  void OnEnable() override;
+  /// Takes the camera out of Main()'s choice.
+  void OnDisable() override;
 };
 
 }  // namespace ss

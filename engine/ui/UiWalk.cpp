@@ -19,17 +19,6 @@ bool TopLevel(const Canvas& canvas) {
   return true;
 }
 
-// Sibling indices from the scene root down: compared lexicographically they give tree order.
-std::vector<size_t> TreePath(const Scene& scene, const GameObject& o) {
-  std::vector<size_t> path;
-  const GameObject* at = &o;
-  for (; at->parent(); at = at->parent()) path.push_back(at->transform().GetSiblingIndex());
-  const auto& roots = scene.roots();
-  path.push_back(static_cast<size_t>(std::find(roots.begin(), roots.end(), at) - roots.begin()));
-  std::reverse(path.begin(), path.end());
-  return path;
-}
-
 void Walk(GameObject& o, UiNode node, const std::function<bool(const UiNode&)>& visit) {
   node.object = &o;
   if (const UiParts* parts = UiRegistry::PartsOf(o)) {
@@ -51,25 +40,21 @@ void Walk(GameObject& o, UiNode node, const std::function<bool(const UiNode&)>& 
 }  // namespace
 
 void WalkUi(const Scene& scene, const std::function<bool(const UiNode&)>& visit) {
-  struct Entry {
-    Canvas* canvas;
-    std::vector<size_t> path;
-  };
-  std::vector<Entry> canvases;
+  std::vector<Canvas*> canvases;
   for (Canvas* canvas : UiRegistry::Canvases()) {
     const GameObject& o = canvas->gameObject();
     if (&o.scene() != &scene || !canvas->enabled() || !Live(o) || !TopLevel(*canvas)) continue;
-    canvases.push_back({canvas, TreePath(scene, o)});
+    canvases.push_back(canvas);
   }
-  std::sort(canvases.begin(), canvases.end(), [](const Entry& a, const Entry& b) {
-    if (a.canvas->sortOrder() != b.canvas->sortOrder()) return a.canvas->sortOrder() < b.canvas->sortOrder();
-    return a.path < b.path;
+  std::sort(canvases.begin(), canvases.end(), [](const Canvas* a, const Canvas* b) {
+    if (a->sortOrder() != b->sortOrder()) return a->sortOrder() < b->sortOrder();
+    return ComesBeforeInTree(a->gameObject(), b->gameObject());
   });
-  for (const Entry& e : canvases) {
+  for (Canvas* canvas : canvases) {
     UiNode node;
-    node.frame = CanvasFrame(e.canvas->gameObject());
-    node.sortOrder = e.canvas->sortOrder();
-    Walk(e.canvas->gameObject(), node, visit);
+    node.frame = CanvasFrame(canvas->gameObject());
+    node.sortOrder = canvas->sortOrder();
+    Walk(canvas->gameObject(), node, visit);
   }
 }
 
