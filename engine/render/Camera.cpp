@@ -59,7 +59,7 @@ Camera* Camera::Main() {
   Camera* first = nullptr;
   for (Camera* c : Enabled()) {
     const GameObject& o = c->gameObject();
-    if (&o.scene() != scene || !o.activeInHierarchy()) continue;
+    if (&o.scene() != scene || !o.activeInHierarchy() || !c->targetTexture.empty()) continue;
     if (!first || ComesBeforeInTree(o, first->gameObject())) first = c;
   }
   return first;

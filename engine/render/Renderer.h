@@ -47,6 +47,13 @@ class Renderer {
                                     bool bold = false) = 0;
   /// Draws a frame into the current framebuffer of `width` x `height` pixels [limit: > 0].
   virtual void Render(const RenderFrame& frame, int width, int height) = 0;
+  /// Draws `frame` (world only) into the square render texture `name` of `size` pixels, made or resized
+  /// on first use and kept for the renderer's life, and returns it (bottom row first: sample it upside
+  /// down). Back ends without a GPU return null.
+  virtual TextureHandle RenderToTexture(const std::string& name, const RenderFrame& frame, int size) {
+    (void)name, (void)frame, (void)size;
+    return {};
+  }
   /// Counters of the last frame.
   virtual const RenderStats& Stats() const = 0;
 };

@@ -101,6 +101,8 @@ void SceneRenderer::CollectWorld(const Scene& scene, RenderFrame& frame) {
         batch.blend = ps->blend;
         ps->Collect(batch.particles);
         frame.particles.push_back(std::move(batch));
+      } else if (auto* cam = dynamic_cast<Camera*>(c.get())) {
+        if (!cam->targetTexture.empty()) targetCameras_.push_back(cam);
       } else if (auto* light = dynamic_cast<Light*>(c.get())) {
         frame.light.direction = o.transform().forward();
         frame.light.color = light->color;
@@ -122,7 +124,12 @@ void SceneRenderer::CollectUi(const Scene& scene, Vec2 screen, RenderFrame& fram
       UiQuad q;
       q.rect = rect;
       q.color = c.color;
-      q.texture = c.texture ? Upload(c.texture) : NamedTexture(c.sprite);
+      if (auto target = targetTextures_.find(c.sprite); target != targetTextures_.end()) {
+        q.texture = target->second;
+        q.uvRect = {0.f, 1.f, 1.f, 0.f};  // render textures hold their bottom row first
+      } else {
+        q.texture = c.texture ? Upload(c.texture) : NamedTexture(c.sprite);
+      }
       q.opacity = c.opacity;
       q.fill = c.radial ? c.fillAmount : 1.f;
       frame.ui.emplace_back(q);
@@ -138,6 +145,24 @@ void SceneRenderer::CollectUi(const Scene& scene, Vec2 screen, RenderFrame& fram
       frame.ui.emplace_back(t);
     }
   }
+}
+
+// Each texture camera sees the same world as the screen, from its own place and without shadows; the
+// frame's UI is not collected yet, so none of it lands in the textures.
+void SceneRenderer::RenderTargets(RenderFrame& frame) {
+  if (targetCameras_.empty()) return;
+  const CameraView screenCamera = frame.camera;
+  const Vec4 screenClear = frame.clearColor;
+  const ShadowMode shadows = frame.light.shadows;
+  frame.light.shadows = ShadowMode::Off;
+  for (const Camera* cam : targetCameras_) {
+    frame.camera = cam->view();
+    frame.clearColor = cam->clearColor;
+    targetTextures_[cam->targetTexture] = renderer_.RenderToTexture(cam->targetTexture, frame, cam->targetSize);
+  }
+  frame.camera = screenCamera;
+  frame.clearColor = screenClear;
+  frame.light.shadows = shadows;
 }
 
 void SceneRenderer::DropUnused() {
@@ -167,7 +192,9 @@ void SceneRenderer::Collect(const Scene& scene, Vec2 screen, RenderFrame& frame)
     frame.camera = cam->view();
     frame.clearColor = cam->clearColor;
   }
+  targetCameras_.clear();
   CollectWorld(scene, frame);
+  RenderTargets(frame);
   CollectUi(scene, screen, frame);
   if (const std::optional<ShownBanner> banner = BannerSlot::Visible())
     AppendBannerStrip(

@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 #include "engine/render/RenderFrame.h"
 #include "engine/render/Renderer.h"
@@ -10,6 +11,7 @@
 
 namespace ss {
 
+class Camera;
 class Mesh;
 class Scene;
 struct SurfaceMaterial;
@@ -45,12 +47,15 @@ class SceneRenderer {
   TextureHandle NamedTexture(const std::string& name);
   void CollectWorld(const Scene& scene, RenderFrame& frame);
   void CollectUi(const Scene& scene, Vec2 screen, RenderFrame& frame);
+  void RenderTargets(RenderFrame& frame);
   void DropUnused();
 
   Renderer& renderer_;
   std::unordered_map<const Mesh*, GpuMesh> meshes_;
   std::map<std::string, TextureHandle> textures_;
   std::unordered_map<const Texture*, GpuTexture> runtimeTextures_;
+  std::vector<const Camera*> targetCameras_;             // this frame's cameras that draw into textures
+  std::map<std::string, TextureHandle> targetTextures_;  // what they drew, by texture name
 };
 
 }  // namespace ss

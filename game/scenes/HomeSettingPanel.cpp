@@ -46,7 +46,7 @@ GameObject& BuildSettingPanel(GameObject& canvas, HomeController& home) {
   panel.AddComponent<CanvasGroup>();
   AddImage(UiFill(panel, "Shade"), {0.f, 0.f, 0.f, 0.65f});
   GameObject& card = UiObject(panel, "Card", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 40}, {880, 1080});
-  AddImage(card, colors::kPanel, "rounded");
+  AddImage(card, kit::colors::kCard, "rounded");
   AddText(UiObject(card, "Title", {0.5f, 1}, {0.5f, 1}, {0, -110}, {700, 130}), "SETTINGS", 84,
           colors::kAccent, true);
   SettingController& c = panel.AddComponent<SettingController>();

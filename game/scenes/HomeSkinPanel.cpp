@@ -1,10 +1,12 @@
 #include <cassert>
 
 #include "engine/core/Scene.h"
+#include "engine/render/Camera.h"
 #include "engine/ui/CanvasGroup.h"
 #include "game/menus/HomeController.h"
 #include "game/menus/SkinController.h"
 #include "game/scenes/CoinBurst.h"
+#include "game/scenes/Figure.h"
 #include "game/scenes/HomePanels.h"
 #include "game/scenes/SceneKit.h"
 #include "game/scenes/Skins.h"
@@ -23,6 +25,9 @@ constexpr int kColumns = 3;
 constexpr Vec2 kItemSize{270, 330};
 constexpr Vec2 kItemGap{300, 360};
 constexpr Vec4 kItemColor{0.16f, 0.18f, 0.25f, 1.f};
+// Where the skins pose for their pictures: out of the home camera's sight, one booth each.
+constexpr Vec3 kStudio{1000.f, 0.f, 0.f};
+constexpr float kBoothSpacing = 20.f;
 
 // One shop item; children 0 picture, 1 price, 2 use label, 3 in-use mark.
 GameObject& Item(GameObject& grid, int n, SkinController& c) {
@@ -53,6 +58,27 @@ void BuildItems(GameObject& card, SkinController& c) {
   assert(c.Player_Price.size() >= c.All_Player.size() && c.All_Player_Sprites.size() >= c.All_Player.size());
 }
 
+// Each skin stands alone far off the home stage, seen by a camera that draws its picture.
+void BuildSkinPictures(Scene& scene) {
+  GameObject& studio = scene.CreateObject("SkinPictures");
+  studio.transform().SetPosition(kStudio);
+  for (size_t n = 0; n < Skins().size(); ++n) {
+    GameObject& booth = scene.CreateObject("Booth" + std::to_string(n), &studio);
+    booth.transform().SetLocalPosition({kBoothSpacing * static_cast<float>(n), 0.f, 0.f});
+    GameObject& figure = scene.CreateObject("Figure", &booth);
+    figure.transform().SetLocalRotation(Euler(0.f, 200.f, 0.f));
+    BuildFigure(figure, Skins()[n].look);
+    GameObject& eye = scene.CreateObject("Camera", &booth);
+    eye.transform().SetLocalPosition({0.f, 1.05f, -3.6f});
+    eye.transform().SetLocalRotation(Euler(0.f, 0.f, 0.f));
+    Camera& cam = eye.AddComponent<Camera>();
+    cam.fieldOfView = 36.f;
+    cam.farClip = kBoothSpacing;
+    cam.clearColor = {0.f, 0.f, 0.f, 0.f};
+    cam.targetTexture = SkinPictureName(static_cast<int>(n));
+  }
+}
+
 }  // namespace
 
 std::string SkinPictureName(int n) { return "skin_" + std::to_string(n); }
@@ -63,7 +89,7 @@ GameObject& BuildSkinPanel(GameObject& canvas, HomeController& home) {
   panel.AddComponent<CanvasGroup>();
   AddImage(UiFill(panel, "Shade"), {0.f, 0.f, 0.f, 0.65f});
   GameObject& card = UiObject(panel, "Card", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 40}, {1000, 1640});
-  AddImage(card, colors::kPanel, "rounded");
+  AddImage(card, kit::colors::kCard, "rounded");
   SkinController& c = panel.AddComponent<SkinController>();
   AddText(UiObject(card, "Title", {0.5f, 1}, {0.5f, 1}, {0, -95}, {600, 120}), "SKINS", 84, colors::kAccent,
           true);
@@ -76,6 +102,7 @@ GameObject& BuildSkinPanel(GameObject& canvas, HomeController& home) {
   c.Player_Image = Ref<Image>(AddImage(UiFill(stage, "Player_Image"), {1, 1, 1, 1}));
   c.Player_Image->SetRaycastTarget(false);
   BuildItems(card, c);
+  BuildSkinPictures(canvas.scene());
   GameObject& burst = MakeCoinBurst(card, "Coins_Animation", {0.5f, 0}, {0, 300}, coins.icon);
   burst.SetActive(false);
   kit::MakeButton(card, "WatchVideo", "FREE +50", {0.5f, 0}, {0, 120}, {600, 150}, {0.95f, 0.55f, 0.15f, 1.f},

@@ -25,6 +25,7 @@ inline constexpr Vec4 kWall{0.58f, 0.62f, 0.70f, 1.f};
 inline constexpr Vec4 kCrateGreen{0.30f, 0.62f, 0.32f, 1.f};
 inline constexpr Vec4 kCrateYellow{0.90f, 0.72f, 0.22f, 1.f};
 inline constexpr Vec4 kPanel{0.08f, 0.09f, 0.13f, 0.92f};
+inline constexpr Vec4 kCard{0.09f, 0.10f, 0.16f, 1.f};  // a dialog's face over a shaded screen
 inline constexpr Vec4 kAccent{0.98f, 0.78f, 0.20f, 1.f};
 inline constexpr Vec4 kButton{0.20f, 0.55f, 0.95f, 1.f};
 inline constexpr Vec4 kDanger{0.90f, 0.25f, 0.25f, 1.f};

@@ -168,6 +168,14 @@ struct GlRenderer::Impl {
   GLuint shadowFbo = 0, shadowTexture = 0;
   int shadowSize = 0;  // edge of the shadow texture as allocated
   GLsync lastFrame = nullptr;
+  // Render textures by name; the main pass draws into `targetFbo` (0: the window).
+  struct RenderTarget {
+    GLuint fbo = 0, depth = 0;
+    int size = 0;
+    TextureHandle texture;
+  };
+  std::unordered_map<std::string, RenderTarget> targets;
+  GLuint targetFbo = 0;
   GLuint streamVao = 0, streamVbo = 0;
   TextureHandle white;
   GLuint whiteId = 0;
@@ -745,6 +753,10 @@ GlRenderer::~GlRenderer() {
   if (r.lastFrame) glDeleteSync(r.lastFrame);
   if (r.shadowFbo) glDeleteFramebuffers(1, &r.shadowFbo);
   if (r.shadowTexture) glDeleteTextures(1, &r.shadowTexture);
+  for (auto& [name, t] : r.targets) {
+    glDeleteFramebuffers(1, &t.fbo);
+    glDeleteRenderbuffers(1, &t.depth);
+  }
   if (r.streamVao) glDeleteVertexArrays(1, &r.streamVao);
   if (r.streamVbo) glDeleteBuffers(1, &r.streamVbo);
 }
@@ -875,7 +887,7 @@ void GlRenderer::Render(const RenderFrame& frame, int width, int height) {
     glActiveTexture(GL_TEXTURE0);
   }
 
-  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  glBindFramebuffer(GL_FRAMEBUFFER, r.targetFbo);
   glViewport(0, 0, width, height);
   glClearColor(frame.clearColor.r, frame.clearColor.g, frame.clearColor.b, frame.clearColor.a);
   glDepthMask(GL_TRUE);
@@ -921,6 +933,48 @@ void GlRenderer::Render(const RenderFrame& frame, int width, int height) {
     }() + " during a frame (logged once)");
     r.glErrorLogged = true;
   }
+}
+
+TextureHandle GlRenderer::RenderToTexture(const std::string& name, const RenderFrame& frame, int size) {
+  Impl& r = *impl_;
+  size = std::clamp(size, 16, 1024);
+  Impl::RenderTarget& t = r.targets[name];
+  if (t.size != size) {
+    if (auto old = r.textures.Remove(t.texture)) glDeleteTextures(1, &old->id);
+    if (t.fbo) glDeleteFramebuffers(1, &t.fbo);
+    if (t.depth) glDeleteRenderbuffers(1, &t.depth);
+    GpuTexture color;
+    glGenTextures(1, &color.id);
+    glBindTexture(GL_TEXTURE_2D, color.id);
+    r.currentTexture = ~0u;
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, size, size, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glGenRenderbuffers(1, &t.depth);
+    glBindRenderbuffer(GL_RENDERBUFFER, t.depth);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, size, size);
+    glGenFramebuffers(1, &t.fbo);
+    glBindFramebuffer(GL_FRAMEBUFFER, t.fbo);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, color.id, 0);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, t.depth);
+    const bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    t.texture = r.textures.Add(color);
+    t.size = size;
+    if (!complete) {
+      Log::Error("Renderer: the render texture \"" + name + "\" cannot be drawn into; it stays blank");
+      glDeleteFramebuffers(1, &t.fbo);
+      t.fbo = 0;
+    }
+  }
+  if (!t.fbo) return t.texture;
+  r.targetFbo = t.fbo;
+  Render(frame, size, size);
+  r.targetFbo = 0;
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  return t.texture;
 }
 
 const RenderStats& GlRenderer::Stats() const { return impl_->stats; }

@@ -48,6 +48,8 @@ class GlRenderer final : public Renderer {
   /// Draws the frame into the default framebuffer: shadows, opaque, decals, lines, transparent, particles,
   /// UI.
   void Render(const RenderFrame& frame, int width, int height) override;
+  /// Draws the frame's world into the render texture `name` (colour and depth), made on first use.
+  TextureHandle RenderToTexture(const std::string& name, const RenderFrame& frame, int size) override;
   /// Counters of the last frame.
   const RenderStats& Stats() const override;
 
