@@ -158,7 +158,8 @@ void SceneRenderer::RenderTargets(RenderFrame& frame) {
   for (const Camera* cam : targetCameras_) {
     frame.camera = cam->view();
     frame.clearColor = cam->clearColor;
-    targetTextures_[cam->targetTexture] = renderer_.RenderToTexture(cam->targetTexture, frame, cam->targetSize);
+    targetTextures_[cam->targetTexture] =
+        renderer_.RenderToTexture(cam->targetTexture, frame, cam->targetSize);
   }
   frame.camera = screenCamera;
   frame.clearColor = screenClear;

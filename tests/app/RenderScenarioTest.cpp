@@ -7,11 +7,15 @@
 #include <memory>
 
 #include "engine/core/Log.h"
+#include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
+#include "engine/platform/WallClock.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/runtime/Engine.h"
+#include "engine/ui/UiRect.h"
 #include "game/flow/GameController.h"
 #include "game/level/LevelGenerator.h"
+#include "game/menus/HomeController.h"
 #include "game/scenes/GameScenes.h"
 
 namespace ss::test {
@@ -81,6 +85,44 @@ TEST(RenderScenario, GuardConesTintTheFloorAndTheHudShowsItsLabels) {
   EXPECT_GT(white, 40) << "the level label is on screen";
   std::filesystem::remove(withCones);
   std::filesystem::remove(withoutCones);
+}
+
+TEST(RenderScenario, EveryShopItemShowsItsOwnSkinsFigure) {
+  Log::SetEcho(false);
+  const auto game = StartUnattendedGame(4, RunMode::Offscreen);
+  Engine& engine = *game;
+  if (!engine.ok()) GTEST_SKIP() << "no OpenGL context can be made on this machine";
+  Prefs::SetString("LastTime", WallClock::FormatLocal(WallClock::Now()));  // no bonus panel over the shop
+  ASSERT_TRUE(engine.LoadScene("HomeScene"));
+  engine.StepFrames(2);
+  HomeController::Instance->Open_SkinPanel();
+  engine.StepFrames(15);
+  const std::string path = (std::filesystem::temp_directory_path() / "shadowstep-render-shop.png").string();
+  ASSERT_TRUE(engine.SaveScreenshot(path));
+  const Screenshot shot(path);
+  ASSERT_TRUE(shot.ok());
+  Log::SetEcho(true);
+  // Pixels of a picture that are clearly of the given hue: skin 1 wears green, skin 2 red, skin 0 black.
+  auto count = [&](int item, auto hue) {
+    const Rect r = SceneManager::Active()
+                       .FindIncludingInactive("Items/" + std::to_string(item) + "/Picture")
+                       ->GetComponent<UiRect>()
+                       ->ScreenRect();
+    int n = 0;  // the middle half across, clear of the in-use mark in the item's corner
+    const int left = static_cast<int>(r.min.x + r.size().x / 4),
+              right = static_cast<int>(r.max.x - r.size().x / 4);
+    for (int y = shot.height() - static_cast<int>(r.max.y); y < shot.height() - static_cast<int>(r.min.y);
+         ++y)
+      for (int x = left; x < right; ++x) n += hue(shot.At(x, y));
+    return n;
+  };
+  auto green = [](Rgb p) { return p.g > p.r + 25 && p.g > p.b + 25; };
+  auto red = [](Rgb p) { return p.r > p.g + 40 && p.r > p.b + 40; };
+  EXPECT_GT(count(1, green), 100) << "skin 1's shirt";
+  EXPECT_LT(count(0, green), 10);
+  EXPECT_GT(count(2, red), 100) << "skin 2's shirt";
+  EXPECT_LT(count(1, red), count(2, red) / 4);
+  std::filesystem::remove(path);
 }
 
 }  // namespace

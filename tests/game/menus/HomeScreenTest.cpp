@@ -139,6 +139,21 @@ TEST_F(HomeScreen, BothRateButtonsProbeThenOpenTheStorePage) {
   }
 }
 
+TEST_F(HomeScreen, TheDailyBonusCoinsFlyIntoTheTopBarCounterWhichFollowsWhenTheLastLands) {
+  h_.Load("HomeScene");  // a fresh store: the bonus is offered
+  h_.Step(2);
+  ASSERT_TRUE(Get("RewardPanel").activeInHierarchy());
+  Press("Claim_Reward");
+  EXPECT_EQ(Global_Variable::Total_Coins(), 100);
+  EXPECT_EQ(TextOf("TopBar/Coins/CoinText"), "0");
+  GameObject& last = Get("RewardCoins/last");
+  ASSERT_TRUE(last.activeInHierarchy());
+  ASSERT_TRUE(
+      h_.StepUntil([&] { return !last.activeSelf() || TextOf("TopBar/Coins/CoinText") != "0"; }, 5 * kFps));
+  EXPECT_FALSE(last.activeSelf()) << "the counter changed before the last coin landed";
+  EXPECT_EQ(TextOf("TopBar/Coins/CoinText"), "100");
+}
+
 TEST_F(HomeScreen, SwitchesShowTheSavedStateAndAnythingButOneIsOff) {
   struct Case {
     std::optional<int> saved;
