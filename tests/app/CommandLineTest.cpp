@@ -240,7 +240,13 @@ TEST_F(Executable, AReplayOfAFreshStoreBuysASkinMutesAndPlaysWithIt) {
   std::filesystem::remove_all(dir_ / "data");
   ASSERT_EQ(RunGame(run + " --replay " + recording.string()), 0);
   const auto second = Report();
-  EXPECT_EQ(second["prefs"], first["prefs"]);
+  // The wall clock moves on between the runs; every other saved value is the same.
+  auto prefs = [](nlohmann::json p) {
+    p.erase("LastTime");
+    p.erase("LocalNotifications_Pending");
+    return p;
+  };
+  EXPECT_EQ(prefs(second["prefs"]), prefs(first["prefs"]));
   EXPECT_EQ(second["objects"], first["objects"]);
   EXPECT_EQ(second["ui"], first["ui"]);
 }
