@@ -13,6 +13,8 @@
 namespace ss {
 namespace {
 
+// A century: far beyond any reminder, and safe to round to whole seconds.
+constexpr double kMaxDelaySeconds = 100.0 * 365 * 86400;
 constexpr const char* kNextIdKey = "LocalNotifications_NextId";
 constexpr const char* kPendingKey = "LocalNotifications_Pending";
 constexpr const char* kSmallIcons[NotificationScheduler::kSmallIconCount] = {
@@ -61,15 +63,17 @@ NotificationScheduler::NotificationScheduler(Delivery delivery) : delivery_(std:
   // Session-manager timers end with the session; after a reboot the registration is made again. An
   // identical unit that still exists refuses the second one, which is the answer wanted.
   const int64_t now = WallClock::Now();
+  bool changed = false;
   for (PendingNotification& n : pending_) {
     if (!n.atSessionManager || n.due <= now) continue;
     if (!SessionManagerReachable()) {
       n.atSessionManager = false;
+      changed = true;
       continue;
     }
     RunAtSessionManager(RegistrationCommand(n));
   }
-  Save();
+  if (changed) Save();
 }
 
 std::unique_ptr<NotificationScheduler> NotificationScheduler::ForDesktop() {
@@ -101,7 +105,9 @@ int NotificationScheduler::Schedule(const NotificationRequest& request) {
   n.id = NextId();
   n.title = request.title;
   n.message = request.message;
-  n.due = WallClock::Now() + static_cast<int64_t>(std::llround(std::max(0.0, request.delaySeconds)));
+  // Negative and NaN delays mean now; a huge one would not fit in whole seconds.
+  const double delay = request.delaySeconds > 0.0 ? std::min(request.delaySeconds, kMaxDelaySeconds) : 0.0;
+  n.due = WallClock::Now() + std::llround(delay);
   n.tint = request.tint;
   n.smallIcon = request.smallIcon;
   if (n.smallIcon < 0 || n.smallIcon >= kSmallIconCount) {

@@ -14,7 +14,7 @@ namespace ss {
 
 /// What to remind of and when.
 struct NotificationRequest {
-  /// Seconds from now until it is due [limit: >= 0; rounded to whole seconds].
+  /// Seconds from now until it is due [limit: 0 .. 100 years, clamped; rounded to whole seconds].
   double delaySeconds = 0.0;
   std::string title;
   std::string message;

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -213,6 +215,23 @@ TEST_F(Notifications, DamagedSavedRemindersAreLoggedAndSkipped) {
     NotificationScheduler s(Desktop(false));
     EXPECT_EQ(s.Pending().size(), c.kept) << c.saved;
     EXPECT_TRUE(Log::Contains("LocalNotifications_Pending")) << c.saved;
+  }
+}
+
+TEST_F(Notifications, DelaysOutsideTheRangeAreClampedNotWrapped) {
+  NotificationScheduler s(Desktop(false));
+  struct Case {
+    double delay;
+    int64_t due;
+  };
+  const int64_t century = int64_t{100} * 365 * 86400;
+  for (const Case& c : {Case{-5, now_}, Case{std::nan(""), now_}, Case{0.4, now_}, Case{1.6, now_ + 2},
+                        Case{1e300, now_ + century}}) {
+    const int id = s.Schedule(Request(c.delay));
+    const auto& pending = s.Pending();
+    const auto it = std::find_if(pending.begin(), pending.end(), [id](const auto& n) { return n.id == id; });
+    ASSERT_NE(it, pending.end());
+    EXPECT_EQ(it->due, c.due) << c.delay;
   }
 }
 
