@@ -1,10 +1,13 @@
 #include "game/menus/HomeController.h"
 
+#include "engine/core/Input.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
 #include "game/flow/Global_Variable.h"
 #include "game/flow/PanelFade.h"
 #include "game/flow/RateGame.h"
+#include "game/menus/SettingController.h"
+#include "game/menus/SkinController.h"
 #include "game/shell/SoundManager.h"
 
 namespace ss {
@@ -23,6 +26,36 @@ void HomeController::Awake() {
 void HomeController::Start() {
   Set_Coin_Text();
   if (Level_No_Txt) Level_No_Txt->SetText("Level No " + std::to_string(Global_Variable::CurrentLevel()));
+}
+
+void HomeController::Update() {
+  if (Input::GetBackDown()) Close_TopPanel();
+}
+
+namespace {
+bool IsOpen(const Ref<GameObject>& panel) { return panel && panel->activeSelf(); }
+}  // namespace
+
+void HomeController::Close_TopPanel() {
+  // A fade-in still running would pull the opacity back up under the fade-out.
+  StopSequence("Fad_In");
+  if (Reward && IsOpen(Reward->RewardPanel)) {
+    // Hiding the panel mid-claim would cut the coin flight that refreshes the balance.
+    if (Reward->_Claimed || RunningSequences("Close_Reward") > 0) return;
+    ClickSound();
+    StartSequence("Close_Reward", Fad_Out(Reward->RewardPanel));
+    return;
+  }
+  if (IsOpen(SkinPanel)) {
+    if (auto* shop = SkinPanel->GetComponent<SkinController>(); shop && shop->RunningSequences("Fad_Out") == 0)
+      shop->Close_SkinPanel();
+    return;
+  }
+  if (IsOpen(SettingPanel)) {
+    if (auto* settings = SettingPanel->GetComponent<SettingController>();
+        settings && settings->RunningSequences("Fad_Out") == 0)
+      settings->Close_SettingPanel();
+  }
 }
 
 void HomeController::Set_Coin_Text() {

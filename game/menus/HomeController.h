@@ -6,6 +6,7 @@
 #include "engine/core/Ref.h"
 #include "engine/core/Sequence.h"
 #include "engine/ui/Text.h"
+#include "game/shell/DailyReward.h"
 
 namespace ss {
 
@@ -22,6 +23,7 @@ class HomeController : public Component {
   Ref<GameObject> SkinPanel;          // hidden until opened
   Ref<GameObject> SceneLoadingPanel;  // shown while "PlayScene" loads
   std::vector<Ref<Text>> Coin_Text;   // every label that shows the balance
+  Ref<DailyReward> Reward;            // the daily bonus, whose panel lies above the others
 
   /// The play button: click, the loading cover, then "PlayScene" 0.25 s later.
   void StartGame();
@@ -33,6 +35,10 @@ class HomeController : public Component {
   void RateUs();
   /// Writes the balance into every label of Coin_Text, in list order.
   void Set_Coin_Text();
+  /// The back key: closes the open panel on top (bonus, shop, then settings) as its close button
+  /// would, with the click and the fade-out. A bonus whose coins are flying, or a panel already
+  /// fading out, stays as it is.
+  void Close_TopPanel();
   /// Shows `obj` and fades it in over about 0.2 s.
   Sequence Fad_In(Ref<GameObject> obj);
   /// Fades `obj` out over about 0.2 s, then hides it; the caller starts it on its own component.
@@ -40,6 +46,8 @@ class HomeController : public Component {
 
   void Awake() override;
   void Start() override;
+  /// Every frame: the back key closes the open panel.
+  void Update() override;
 
  private:
   Sequence LoadScene();

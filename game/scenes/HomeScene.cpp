@@ -115,7 +115,7 @@ void BuildHomeScene(Scene& scene) {
   BuildSettingPanel(panels, home);
   BuildSkinPanel(panels, home);
   home.SceneLoadingPanel = Ref<GameObject>(BuildCover(scene));
-  BuildRewardPanel(scene);
+  home.Reward = Ref<DailyReward>(BuildRewardPanel(scene));
 }
 
 }  // namespace ss

@@ -2,6 +2,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
+#include "engine/ui/CanvasGroup.h"
 #include "game/scenes/CoinBurst.h"
 #include "game/scenes/SceneKit.h"
 #include "game/shell/DailyReward.h"
@@ -38,7 +39,7 @@ GameObject* BuildBurst(Scene& scene, GameObject& panel) {
 
 }  // namespace
 
-void BuildRewardPanel(Scene& scene) {
+DailyReward& BuildRewardPanel(Scene& scene) {
   DailyReward& reward = scene.CreateObject("DailyReward").AddComponent<DailyReward>();
   reward.RewardCoin = kRewardCoin;
   reward.rewardSeconds = kRewardSeconds;
@@ -46,6 +47,7 @@ void BuildRewardPanel(Scene& scene) {
   GameObject& canvas = kit::MakeCanvas(scene, "RewardCanvas", kRewardCanvasOrder);
   GameObject& panel = kit::UiFill(canvas, "RewardPanel");
   panel.SetReported(true);
+  panel.AddComponent<CanvasGroup>();  // the back key fades it out like the other panels
   kit::AddImage(kit::UiFill(panel, "Shade"),
                 {0.f, 0.f, 0.f, 0.7f});  // 0: takes the presses meant for the home screen
   GameObject& card = kit::UiObject(panel, "Card", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 40}, {880, 1080});  // 1
@@ -75,6 +77,7 @@ void BuildRewardPanel(Scene& scene) {
       });
   panel.SetActive(false);
   reward.RewardPanel = Ref<GameObject>(panel);
+  return reward;
 }
 
 }  // namespace ss

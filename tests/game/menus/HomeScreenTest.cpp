@@ -107,6 +107,45 @@ TEST_F(HomeScreen, PanelsFadeInAndOutInTenFramesAndReopenFromZero) {
   EXPECT_FALSE(panel.activeSelf()) << "and the older fade-in does not bring it back";
 }
 
+TEST_F(HomeScreen, TheBackKeyClosesTheTopPanelWithTheClickAndTheFadeOfItsCloseButton) {
+  Open();
+  GameObject& settings = *home_->SettingPanel;
+  GameObject& shop = *home_->SkinPanel;
+  const auto back = [&] {
+    h_.engine().PressBack();
+    h_.Step();
+  };
+  back();  // nothing open: nothing to close, no click
+  EXPECT_FALSE(Slot(1).isPlaying());
+
+  home_->Open_SettingPanel();
+  home_->Open_SkinPanel();
+  h_.Step(12);
+  Slot(1).Stop();
+  struct Case {
+    GameObject* closing;
+    GameObject* stays;  // below the closing one, untouched until the next press
+  };
+  for (const Case c : {Case{&shop, &settings}, Case{&settings, nullptr}}) {
+    back();
+    EXPECT_TRUE(Slot(1).isPlaying()) << c.closing->name() << ": the close button's click";
+    EXPECT_EQ(Slot(1).clip, SoundManager::Instance->Btn_Click);
+    EXPECT_EQ(Alpha(*c.closing), 1.f);
+    h_.Step(4);
+    back();  // a press while it fades out neither restarts the fade nor closes the panel below
+    EXPECT_NEAR(Alpha(*c.closing), 0.5f, 1e-4f) << c.closing->name();
+    h_.Step(4);
+    EXPECT_TRUE(c.closing->activeSelf());
+    h_.Step(1);
+    EXPECT_FALSE(c.closing->activeSelf()) << c.closing->name() << ": hidden after the same ten frames";
+    if (c.stays) {
+      EXPECT_TRUE(c.stays->activeSelf());
+      EXPECT_EQ(Alpha(*c.stays), 1.f);
+    }
+    Slot(1).Stop();
+  }
+}
+
 TEST_F(HomeScreen, PlayShowsTheCoverAtOnceAndLoadsThePlaySceneAQuarterSecondLater) {
   Open();
   home_->StartGame();

@@ -86,6 +86,23 @@ TEST_F(Reward, AClaimPaysOncePerVisitPlaysItsSoundsAndHidesThePanelAfterThreePoi
   EXPECT_EQ(Global_Variable::Total_Coins(), 140);
 }
 
+TEST_F(Reward, TheBackKeyFadesAnUnclaimedPanelOutButLeavesAClaimToFinish) {
+  for (const bool claimed : {false, true}) {
+    Prefs::DeleteKey("LastTime");
+    ASSERT_TRUE(Visit());
+    if (claimed) {
+      TapButton("Claim_Reward");
+      ASSERT_TRUE(Daily()._Claimed);
+    }
+    h_.engine().PressBack();
+    h_.Step(10);
+    EXPECT_TRUE(PanelShown()) << "claimed " << claimed << ": still fading out, or flying coins";
+    h_.Step(1);
+    EXPECT_EQ(PanelShown(), claimed) << "an unclaimed bonus is closed by the same fade the panels use";
+    if (!claimed) EXPECT_FALSE(Daily()._Claimed) << "closing is no claim";
+  }
+}
+
 TEST_F(Reward, TheBonusCoinsFlyIntoTheHomeCounterBeforeThePanelCloses) {
   Global_Variable::Total_Coins(7);
   ASSERT_TRUE(Visit());
