@@ -11,8 +11,9 @@ struct AudioState {
 };
 
 AudioState& State() {
-  static AudioState s;
-  return s;
+  // Never destroyed: a scene still loaded at exit unregisters here in any teardown order.
+  static AudioState* s = new AudioState;
+  return *s;
 }
 
 }  // namespace

@@ -11,8 +11,9 @@ struct PointerState {
 };
 
 PointerState& State() {
-  static PointerState s;
-  return s;
+  // Never destroyed: a scene still loaded at exit unregisters here in any teardown order.
+  static PointerState* s = new PointerState;
+  return *s;
 }
 
 }  // namespace

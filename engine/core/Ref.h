@@ -47,7 +47,7 @@ class Ref {
 
   /// The object, or null once it is destroyed.
   T* get() const { return anchor_ && anchor_->target ? static_cast<T*>(anchor_->target) : nullptr; }
-  /// The object; asserts in debug builds that it is alive.
+  /// The object, or null once it is destroyed: test the Ref first.
   T* operator->() const { return get(); }
   /// The object; the caller must know it is alive.
   T& operator*() const { return *get(); }

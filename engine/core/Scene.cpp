@@ -59,6 +59,14 @@ void Scene::EndBuild() {
   }
 }
 
+// A copy, because a lifecycle call may add or remove components of the object it runs on.
+std::vector<Component*> Scene::ComponentsOf(const GameObject& o) {
+  std::vector<Component*> comps;
+  comps.reserve(o.components_.size());
+  for (const auto& c : o.components_) comps.push_back(c.get());
+  return comps;
+}
+
 void Scene::Reparent(GameObject& object, GameObject* oldParent, GameObject* newParent) {
   if (!oldParent) roots_.erase(std::remove(roots_.begin(), roots_.end(), &object), roots_.end());
   if (!newParent) roots_.push_back(&object);
@@ -78,14 +86,12 @@ void Scene::ApplyActiveState(GameObject& root) {
   walk(root, parent ? parent->activeInHierarchy_ : true);
 
   for (GameObject* o : turnedOff)
-    for (const auto& c : o->components_) {
+    for (Component* c : ComponentsOf(*o)) {
       if (c->awoken_ && c->enabled_) c->OnDisable();
       sequences_.Stop(*c, nullptr);
     }
   for (GameObject* o : turnedOn) {
-    std::vector<Component*> comps;
-    for (const auto& c : o->components_) comps.push_back(c.get());
-    for (Component* c : comps) {
+    for (Component* c : ComponentsOf(*o)) {
       if (!o->activeInHierarchy_) break;  // a callback switched it off again
       if (!c->awoken_) {
         if (building()) continue;
@@ -123,7 +129,7 @@ void Scene::DisableForRemoval(GameObject& root) {
   };
   collect(root);
   for (GameObject* o : order)
-    for (const auto& c : o->components_) {
+    for (Component* c : ComponentsOf(*o)) {
       if (c->awoken_ && c->enabled_ && o->activeInHierarchy_) c->OnDisable();
       if (c->awoken_) c->OnDestroy();
       sequences_.Stop(*c, nullptr);
@@ -213,9 +219,10 @@ void Scene::RunStart() {
 }
 
 void Scene::ForEachObject(const std::function<void(GameObject&)>& visit) const {
+  // Children are copied before the visit of each level, so a visitor may add, move or destroy objects.
   std::function<void(GameObject&)> walk = [&](GameObject& o) {
     visit(o);
-    for (Transform* child : o.transform().children()) walk(child->gameObject());
+    for (Transform* child : std::vector<Transform*>(o.transform().children())) walk(child->gameObject());
   };
   for (GameObject* root : std::vector<GameObject*>(roots_)) walk(*root);
 }

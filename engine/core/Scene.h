@@ -68,6 +68,8 @@ class Scene {
     return out;
   }
   /// Calls `visit` for every object, depth first: roots in order, each followed by its children in order.
+  /// `visit` may create, reparent or destroy objects: each object's children are taken as they stand right
+  /// after its own visit.
   void ForEachObject(const std::function<void(GameObject&)>& visit) const;
   /// The root objects in order.
   const std::vector<GameObject*>& roots() const { return roots_; }
@@ -102,6 +104,7 @@ class Scene {
   void ApplyActiveState(GameObject& root);
   void Wake(Component& component);
   void DisableForRemoval(GameObject& root);
+  static std::vector<Component*> ComponentsOf(const GameObject& o);
   void Unlink(Component& component);
   void Free(GameObject& object);
   template <class Bit>

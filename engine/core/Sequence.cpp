@@ -9,12 +9,13 @@
 namespace ss {
 
 void Sequence::promise_type::unhandled_exception() {
+  const std::string what = label.empty() ? "a sequence" : label;
   try {
     std::rethrow_exception(std::current_exception());
   } catch (const std::exception& e) {
-    Log::Error(std::string("a sequence threw and was ended: ") + e.what());
+    Log::Error(what + " threw and was ended: " + e.what());
   } catch (...) {
-    Log::Error("a sequence threw an unknown exception and was ended");
+    Log::Error(what + " threw an unknown exception and was ended");
   }
 }
 

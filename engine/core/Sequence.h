@@ -2,6 +2,7 @@
 #include <coroutine>
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <type_traits>
 
 namespace ss {
@@ -22,6 +23,7 @@ class Sequence {
  public:
   struct promise_type {
     SequenceWait wait;
+    std::string label;  // how errors name it: the sequence's name and its object
     Sequence get_return_object() {
       return Sequence(std::coroutine_handle<promise_type>::from_promise(*this));
     }

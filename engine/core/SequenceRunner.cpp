@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 
 namespace ss {
@@ -19,6 +20,7 @@ SequenceHandle SequenceRunner::Start(Component& owner, const std::string& name, 
   record->name = name;
   record->owner = &owner;
   record->handle = sequence.Release();
+  record->handle.promise().label = "sequence \"" + name + "\" of '" + owner.gameObject().name() + "'";
   records_.push_back(record);
   Resume(record);
   return SequenceHandle(record);

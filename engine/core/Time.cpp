@@ -14,8 +14,9 @@ struct Clock {
 };
 
 Clock& TheClock() {
-  static Clock clock;
-  return clock;
+  // Never destroyed: a scene still loaded at exit unregisters here in any teardown order.
+  static Clock* clock = new Clock;
+  return *clock;
 }
 
 }  // namespace

@@ -17,8 +17,9 @@ struct NavState {
 };
 
 NavState& State() {
-  static NavState s;
-  return s;
+  // Never destroyed: a scene still loaded at exit unregisters here in any teardown order.
+  static NavState* s = new NavState;
+  return *s;
 }
 
 }  // namespace

@@ -24,8 +24,9 @@ struct PhysicsState {
 };
 
 PhysicsState& State() {
-  static PhysicsState state;
-  return state;
+  // Never destroyed: a scene still loaded at exit unregisters here in any teardown order.
+  static PhysicsState* state = new PhysicsState;
+  return *state;
 }
 
 void Deliver(Collider& self, Collider& other, ContactEvent::Type type) {

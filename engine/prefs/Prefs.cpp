@@ -4,9 +4,11 @@ namespace ss {
 
 namespace {
 
+// Never destroyed: a scene still loaded at exit may save from its components' teardown. Every write is
+// already committed, so the store needs no closing.
 std::unique_ptr<PrefStore>& Installed() {
-  static std::unique_ptr<PrefStore> store;
-  return store;
+  static auto* store = new std::unique_ptr<PrefStore>;
+  return *store;
 }
 
 }  // namespace

@@ -12,7 +12,8 @@ namespace ss {
 
 class FramePresenter;
 
-/// Owns the services (preference store, audio, HTTP, window and renderer) and runs frames in the
+/// Starts and stops the services (preference store, audio, HTTP, window and renderer), which live in
+/// their modules' registries, and runs frames in the
 /// fixed order: fixed steps with physics, input with the UI event system, Start, Update, agent
 /// movement, sequences, LateUpdate, render, removal of destroyed objects, scene switch.
 /// The headless driver, the window loop and the tests all step frames through StepFrame.

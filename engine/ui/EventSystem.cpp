@@ -14,8 +14,9 @@ namespace ss {
 namespace {
 
 std::vector<EventSystem*>& Enabled() {
-  static std::vector<EventSystem*> systems;
-  return systems;
+  // Never destroyed: a scene still loaded at exit unregisters here in any teardown order.
+  static auto* systems = new std::vector<EventSystem*>;
+  return *systems;
 }
 
 bool TakesPress(const GameObject& o, Vec2 p, const Rect& rect) {

@@ -17,8 +17,9 @@ struct Registry {
 };
 
 Registry& State() {
-  static Registry registry;
-  return registry;
+  // Never destroyed: a scene still loaded at exit unregisters here in any teardown order.
+  static Registry* registry = new Registry;
+  return *registry;
 }
 
 size_t ComponentIndex(const Component& c) {

@@ -1,4 +1,6 @@
 #include "CoreFixture.h"
+
+#include <algorithm>
 #include "engine/core/Template.h"
 
 namespace ss::test {
@@ -179,6 +181,62 @@ TEST_F(Lifecycle, SceneLoadHappensAtTheFrameBoundaryAndKeepsMarkedObjects) {
   Step();
   EXPECT_EQ(std::count(j.begin(), j.end(), "Update"), static_cast<long>(updates + 1))
       << "kept object still updates";
+}
+
+// Adds components to its own object from OnDisable and OnDestroy: the object's component list grows
+// (and moves in memory) while the scene is walking it.
+class Grower : public Component {
+ public:
+  explicit Grower(std::vector<std::string>* journal) : journal_(journal) {}
+  void OnDisable() override { Grow("OnDisable"); }
+  void OnDestroy() override { Grow("OnDestroy"); }
+
+ private:
+  void Grow(const std::string& when) {
+    journal_->push_back(when);
+    for (int i = 0; i < 16; ++i) gameObject().AddComponent<Recorder>(journal_, "added ");
+  }
+  std::vector<std::string>* journal_;
+};
+
+TEST_F(Lifecycle, ComponentsAddedDuringDisableOrDestroyDoNotUpsetTheWalk) {
+  GameObject& o = scene().CreateObject("Growing");
+  o.AddComponent<Grower>(&journal);
+  o.AddComponent<Recorder>(&journal, "original ");
+  Step();
+  journal.clear();
+  o.SetActive(false);
+  EXPECT_EQ(std::count(journal.begin(), journal.end(), "OnDisable"), 1);
+  EXPECT_EQ(std::count(journal.begin(), journal.end(), "original OnDisable"), 1);
+  EXPECT_EQ(o.components().size(), 2u + 16u);
+
+  o.SetActive(true);
+  journal.clear();
+  scene().Destroy(o);
+  Step();
+  EXPECT_EQ(std::count(journal.begin(), journal.end(), "OnDestroy"), 1);
+  EXPECT_EQ(std::count(journal.begin(), journal.end(), "original OnDestroy"), 1);
+  EXPECT_EQ(scene().FindIncludingInactive("Growing"), nullptr);
+}
+
+TEST_F(Lifecycle, AWalkOverTheTreeMayCreateMoveAndDestroyObjects) {
+  GameObject& a = scene().CreateObject("A");
+  GameObject& b = scene().CreateObject("B", &a);
+  scene().CreateObject("C", &a);
+  std::vector<std::string> visited;
+  scene().ForEachObject([&](GameObject& o) {
+    visited.push_back(o.name());
+    if (o.name() == "A")
+      for (int i = 0; i < 16; ++i) scene().CreateObject("new", &a);
+    if (o.name() == "B") b.transform().SetParent(nullptr, true);
+    if (o.name() == "C") scene().Destroy(o);
+  });
+  std::vector<std::string> expected{"A", "B", "C"};
+  expected.insert(expected.end(), 16, "new");
+  EXPECT_EQ(visited, expected) << "A's children as they stood after its visit";
+  Step();
+  EXPECT_EQ(a.transform().children().size(), 16u);
+  EXPECT_EQ(scene().Find("C"), nullptr);
 }
 
 TEST_F(Lifecycle, LoadingAnUnknownSceneIsRefusedWithALogLine) {

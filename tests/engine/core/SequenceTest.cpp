@@ -1,5 +1,8 @@
 #include "CoreFixture.h"
+#include "engine/core/Log.h"
 #include "engine/core/Random.h"
+
+#include <stdexcept>
 
 namespace ss::test {
 namespace {
@@ -24,6 +27,10 @@ class Timed : public Component {
       log.push_back("tick");
       co_await NextFrame{};
     }
+  }
+  Sequence Throws() {
+    co_await NextFrame{};
+    throw std::runtime_error("no door here");
   }
   Sequence StopsAll() {
     log.push_back("step1");
@@ -101,6 +108,17 @@ TEST_F(Sequences, DeactivationEndsSequencesButDisablingDoesNot) {
   Step(2);
   EXPECT_EQ(t.log.size(), 3u);
   EXPECT_EQ(t.RunningSequences("EveryFrame"), 0);
+}
+
+TEST_F(Sequences, AThrowingSequenceEndsWithAnErrorNamingItAndItsObject) {
+  Log::SetEcho(false);
+  Log::Clear();
+  Timed& t = scene().CreateObject("Door").AddComponent<Timed>();
+  t.StartSequence("OpenLater", t.Throws());
+  Step(2);
+  EXPECT_EQ(t.RunningSequences("OpenLater"), 0);
+  EXPECT_TRUE(Log::Contains("error: sequence \"OpenLater\" of 'Door' threw and was ended: no door here"));
+  Log::SetEcho(true);
 }
 
 TEST_F(Sequences, StartingOnAnInactiveObjectIsRefused) {
