@@ -31,7 +31,9 @@ class Animator : public Component {
   /// The figure's current pose.
   const FigurePoseData& pose() const { return figure_.Pose(); }
 
+  /// At creation: finds the figure's joints below its object and keeps their rest pose.
   void Awake() override;
+  /// Every frame after all Update calls, while enabled: blends the pose and sets the joints.
   void LateUpdate() override;
 
  private:

@@ -24,6 +24,7 @@ class AudioSource : public Component {
   /// Whether the clip is sounding.
   bool isPlaying() const;
 
+  /// Each time it is disabled or its object deactivated: stops the clip.
   void OnDisable() override;
 
  private:

@@ -62,7 +62,9 @@ class NavMeshAgent : public Component {
   /// Puts the agent (and its object) on the mesh point nearest `position` and drops its path.
   bool Warp(const Vec3& position);
 
+  /// Each time it becomes enabled on an active object: joins the moving agents, placed at the object.
   void OnEnable() override;
+  /// When it or its object is destroyed: leaves the moving agents.
   void OnDestroy() override;
 
  private:

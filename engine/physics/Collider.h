@@ -49,9 +49,13 @@ class Collider : public Component {
   /// The world-space box around the shape, as centre, rotation and half extents.
   void WorldBox(Vec3& center, Quat& rotation, Vec3& halfExtents) const;
 
+  /// At creation: adds its body to the world, switched off until enabled.
   void Awake() override;
+  /// Each time it becomes enabled on an active object: its body takes part at the object's pose.
   void OnEnable() override;
+  /// Each time it is disabled or its object deactivated: its pairs end without exit events.
   void OnDisable() override;
+  /// When it or its object is destroyed: removes its body.
   void OnDestroy() override;
 
  private:

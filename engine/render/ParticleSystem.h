@@ -30,6 +30,7 @@ class ParticleSystem : public Component {
   /// The particles to draw now.
   void Collect(std::vector<Particle>& out) const;
 
+  /// Every frame while enabled: ages and moves the live particles.
   void Update() override;
 
  private:
