@@ -7,6 +7,7 @@
 #include "engine/render/Light.h"
 #include "engine/render/LineRenderer.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/NineSlice.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/ProceduralTextures.h"
 #include "engine/runtime/BannerOverlay.h"
@@ -132,7 +133,11 @@ void SceneRenderer::CollectUi(const Scene& scene, Vec2 screen, RenderFrame& fram
       }
       q.opacity = c.opacity;
       q.fill = c.radial ? c.fillAmount : 1.f;
-      frame.ui.emplace_back(q);
+      // A pie is cut by angle over the whole rect, which slicing would repeat in every part.
+      if (c.radial)
+        frame.ui.emplace_back(q);
+      else
+        AppendNineSlice(q, c.corner, frame.ui);
     } else {
       UiText t;
       t.text = c.text;

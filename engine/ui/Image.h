@@ -1,4 +1,5 @@
 #pragma once
+#include <algorithm>
 #include <memory>
 #include <string>
 
@@ -38,6 +39,11 @@ class Image : public UiGraphic {
   const std::string& sprite() const { return sprite_; }
   /// Sets the procedural image's name.
   void SetSprite(std::string sprite) { sprite_ = std::move(sprite); }
+  /// Corner size of a sliced image in canvas reference units: the image's outer quarter each way keeps
+  /// this size at any rect size and only its middle stretches; 0 (default) stretches the whole image.
+  float corner() const { return corner_; }
+  /// Sets the corner size [limit: >= 0, clamped; drawn at most half the rect's shorter side].
+  void SetCorner(float corner) { corner_ = std::max(corner, 0.f); }
   /// Run-time pixels shown instead of the procedural image; null when none.
   const std::shared_ptr<Texture>& texture() const { return texture_; }
   /// Shows `texture` (stretched over the rect); null goes back to the procedural image.
@@ -47,6 +53,7 @@ class Image : public UiGraphic {
   float fillAmount_ = 1.f;
   FillMethod fillMethod_ = FillMethod::None;
   std::string sprite_;
+  float corner_ = 0.f;
   std::shared_ptr<Texture> texture_;
 };
 

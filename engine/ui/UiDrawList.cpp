@@ -1,5 +1,7 @@
 #include "engine/ui/UiDrawList.h"
 
+#include <algorithm>
+
 #include "engine/ui/Image.h"
 #include "engine/ui/UiRegistry.h"
 #include "engine/ui/UiWalk.h"
@@ -7,13 +9,14 @@
 namespace ss {
 namespace {
 
-UiDrawCommand QuadOf(const Image& image) {
+UiDrawCommand QuadOf(const Image& image, Vec2 scale) {
   UiDrawCommand c;
   c.kind = UiDrawCommand::Kind::Quad;
   c.radial = image.fillMethod() == FillMethod::Radial360;
   c.fillAmount = c.radial ? image.fillAmount() : 1.f;
   c.sprite = image.sprite();
   c.texture = image.texture();
+  c.corner = image.corner() * std::min(scale.x, scale.y);
   return c;
 }
 
@@ -37,7 +40,7 @@ void CollectUiDrawList(const Scene& scene, std::vector<UiDrawCommand>& out) {
     if (!parts) return true;
     for (const UiGraphic* graphic : parts->graphics) {
       if (graphic->kind() == UiGraphic::Kind::Image) {
-        out.push_back(QuadOf(static_cast<const Image&>(*graphic)));
+        out.push_back(QuadOf(static_cast<const Image&>(*graphic), node.frame.scale));
       } else {
         const auto& text = static_cast<const Text&>(*graphic);
         if (text.text().empty()) continue;

@@ -29,6 +29,9 @@ struct UiDrawCommand {
   bool radial = false;
   /// Procedural image name for a quad ("" for a plain rect).
   std::string sprite;
+  /// Corner size in window pixels of a sliced quad (its image's corner times the canvas scale); 0
+  /// stretches the whole image.
+  float corner = 0.f;
   /// Run-time pixels for a quad, drawn instead of the sprite; null when none.
   std::shared_ptr<const Texture> texture;
   /// The label's text (UTF-8, '\n' breaks lines).

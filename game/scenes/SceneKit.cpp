@@ -86,6 +86,7 @@ Image& AddImage(GameObject& o, Vec4 color, const std::string& sprite) {
   Image& img = o.AddComponent<Image>();
   img.SetColor(color);
   img.SetSprite(sprite);
+  if (sprite == "rounded") img.SetCorner(kRoundedCorner);
   return img;
 }
 

@@ -58,7 +58,10 @@ GameObject& UiObject(GameObject& parent, const std::string& name, Vec2 anchorMin
                      Vec2 position, Vec2 size);
 /// A UI object filling its parent.
 GameObject& UiFill(GameObject& parent, const std::string& name);
-/// An image on `o`.
+/// Corner size of every rounded panel and button, in reference pixels, whatever its size.
+inline constexpr float kRoundedCorner = 56.f;
+
+/// An image on `o`; a "rounded" one keeps kRoundedCorner corners at any size.
 Image& AddImage(GameObject& o, Vec4 color, const std::string& sprite = "");
 /// A text label on `o`.
 Text& AddText(GameObject& o, const std::string& text, float fontSize, Vec4 color = colors::kText,

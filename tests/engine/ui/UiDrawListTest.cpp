@@ -103,6 +103,18 @@ TEST_F(UiDrawList, RadialFillAndTextReachTheDrawListInWindowPixels) {
   EXPECT_FLOAT_EQ(Collect()[2].fontPixels, 60.f) << "a scaled label draws larger";
 }
 
+TEST_F(UiDrawList, ASlicedImageHasTheSameCornerInPixelsWhateverItsRect) {
+  Input::SetScreenSize({540.f, 960.f});
+  GameObject& canvas = MakeCanvas("Canvas");
+  for (const Vec2 size : {Vec2(900.f, 120.f), Vec2(120.f, 120.f), Vec2(200.f, 1200.f)})
+    MakeBox(canvas, "Box", {540.f, 960.f}, size).AddComponent<Image>().SetCorner(56.f);
+  MakeImage(canvas, "plain");
+  const std::vector<UiDrawCommand> list = Collect();
+  ASSERT_EQ(list.size(), 4u);
+  for (int i = 0; i < 3; ++i) EXPECT_FLOAT_EQ(list[i].corner, 28.f) << "56 reference pixels at half scale";
+  EXPECT_EQ(list[3].corner, 0.f) << "an image without a corner stretches whole";
+}
+
 TEST_F(UiDrawList, DrawOrderFollowsSortOrderThenDepthFirstTreeOrder) {
   GameObject& top = MakeCanvas("Top", 5);
   GameObject& bottom = MakeCanvas("Bottom", 0);
