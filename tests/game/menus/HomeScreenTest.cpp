@@ -146,6 +146,26 @@ TEST_F(HomeScreen, TheBackKeyClosesTheTopPanelWithTheClickAndTheFadeOfItsCloseBu
   }
 }
 
+TEST_F(HomeScreen, APanelPopsInFromNinetyPercentEasingOutOverItsFirstEightFrames) {
+  Open();
+  GameObject& panel = *home_->SkinPanel;
+  home_->Open_SkinPanel();
+  // At 50 fps: 0.9 + 0.1 * (1 - (1 - t / 0.15)^2), t the seconds since it was shown.
+  struct Case {
+    int frame;
+    float scale;
+  };
+  int at = 0;
+  for (const Case c : {Case{0, 0.9f}, Case{1, 0.924889f}, Case{3, 0.964f}, Case{7, 0.999556f}, Case{8, 1.f},
+                       Case{12, 1.f}}) {
+    h_.Step(c.frame - at);
+    at = c.frame;
+    EXPECT_NEAR(panel.transform().localScale().x, c.scale, 1e-5f) << "frame " << c.frame;
+    EXPECT_NEAR(panel.transform().localScale().y, c.scale, 1e-5f) << "frame " << c.frame;
+  }
+  EXPECT_EQ(Alpha(panel), 1.f) << "the fade keeps its own pace";
+}
+
 TEST_F(HomeScreen, PlayShowsTheCoverAtOnceAndLoadsThePlaySceneAQuarterSecondLater) {
   Open();
   home_->StartGame();
