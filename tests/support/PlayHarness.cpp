@@ -1,5 +1,8 @@
 #include "tests/support/PlayHarness.h"
 
+#include <chrono>
+#include <thread>
+
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
@@ -41,6 +44,17 @@ bool PlayHarness::StepUntil(const std::function<bool()>& condition, int maxFrame
     engine_->StepFrame();
   }
   return condition();
+}
+
+bool PlayHarness::StepUntilAnswered(const std::function<bool()>& condition, double wallSeconds) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(wallSeconds);
+  while (!condition()) {
+    if (std::chrono::steady_clock::now() > deadline) return false;
+    engine_->StepFrame();
+    // Headless frames take microseconds: a loaded machine may not have run the server's thread yet.
+    std::this_thread::sleep_for(std::chrono::microseconds(200));
+  }
+  return true;
 }
 
 void PlayHarness::Tap(Vec2 screen) { engine_->Tap(screen); }

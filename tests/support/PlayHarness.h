@@ -26,6 +26,9 @@ class PlayHarness {
   void Step(int frames = 1);
   /// Steps until `condition` holds (checked after each frame), at most `maxFrames`; false on time-out.
   bool StepUntil(const std::function<bool()>& condition, int maxFrames);
+  /// Steps until `condition` holds, giving threads outside the game (a loopback server, the HTTP
+  /// transfers) up to `wallSeconds` of real time; false on time-out. For waits on the network only.
+  bool StepUntilAnswered(const std::function<bool()>& condition, double wallSeconds = 10.0);
   /// Taps a screen point (pixels, bottom-left origin) in the next frame.
   void Tap(Vec2 screen);
   /// Taps where the active camera sees the world point `world`.

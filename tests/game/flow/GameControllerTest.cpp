@@ -92,7 +92,7 @@ TEST_F(GameFlow, TheProbeDecidesRateDoneAndTheStorePageOpensEitherWay) {
     h_.Step(static_cast<int>(1.5 * kFps) + 2);
     ASSERT_TRUE(gc_->RatePanel->activeSelf());
     gc_->RatePanel->child(PanelChildren::kRateButton).GetComponent<Button>()->Click();
-    ASSERT_TRUE(h_.StepUntil([&] { return !opened.empty(); }, 20 * kFps))
+    ASSERT_TRUE(h_.StepUntilAnswered([&] { return !opened.empty(); }))
         << (answers ? "answering" : "refusing");
     EXPECT_EQ(Prefs::GetInt("RateDone", 0), answers ? 1 : 0);
     EXPECT_EQ(opened.front(), "https://store.example/details?id=" + Config::Main().PackageId());

@@ -190,7 +190,7 @@ TEST_F(HomeScreen, BothRateButtonsProbeThenOpenTheStorePage) {
       Open();
       if (button.starts_with("SettingPanel")) OpenPanel("Open_SettingPanel");
       Press(button);
-      ASSERT_TRUE(h_.StepUntil([&] { return !opened.empty(); }, 20 * kFps)) << button;
+      ASSERT_TRUE(h_.StepUntilAnswered([&] { return !opened.empty(); })) << button;
       EXPECT_EQ(Prefs::GetInt("RateDone", 0), answers ? 1 : 0) << button;
       EXPECT_EQ(opened.front(), "https://store.example/details?id=" + Config::Main().PackageId());
       UrlOpener::SetHandler(nullptr);
