@@ -89,13 +89,7 @@ void BuildMenu(GameObject& canvas, HomeController& home) {
 }
 
 GameObject& BuildCover(Scene& scene) {
-  GameObject& canvas = kit::MakeCanvas(scene, "CoverCanvas", 100);
-  GameObject& cover = UiFill(canvas, "SceneLoadingPanel");
-  cover.SetReported(true);
-  cover.AddComponent<CanvasGroup>();
-  AddImage(cover, {0.06f, 0.07f, 0.1f, 1.f});
-  AddText(UiObject(cover, "Title", {0.5f, 0.55f}, {0.5f, 0.55f}, {0, 0}, {1000, 160}), "SHADOWSTEP", 110,
-          colors::kAccent, true);
+  GameObject& cover = kit::MakeLoadingCover(scene);
   AddText(UiObject(cover, "Loading", {0.5f, 0.45f}, {0.5f, 0.45f}, {0, 0}, {800, 90}), "Loading...", 56);
   cover.SetActive(false);
   return cover;

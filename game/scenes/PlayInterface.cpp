@@ -159,13 +159,7 @@ void BuildTutorialPanel(GameObject& canvas, GameController& c) {
 }
 
 GameObject& BuildCover(Scene& scene) {
-  GameObject& canvas = kit::MakeCanvas(scene, "CoverCanvas", 100);
-  GameObject& cover = UiFill(canvas, "SceneLoadingPanel");
-  cover.SetReported(true);
-  cover.AddComponent<CanvasGroup>();
-  AddImage(cover, {0.06f, 0.07f, 0.1f, 1.f});
-  AddText(UiObject(cover, "Title", {0.5f, 0.55f}, {0.5f, 0.55f}, {0, 0}, {1000, 160}), "SHADOWSTEP", 110,
-          colors::kAccent, true);
+  GameObject& cover = kit::MakeLoadingCover(scene);
   GameObject& track = UiObject(cover, "Track", {0.5f, 0.42f}, {0.5f, 0.42f}, {0, 0}, {700, 24});
   AddImage(track, {1, 1, 1, 0.15f});
   GameObject& bar = UiFill(track, "Bar");

@@ -3,6 +3,7 @@
 #include "engine/core/Scene.h"
 #include "engine/render/Primitives.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
 
 namespace ss::kit {
 
@@ -113,6 +114,17 @@ GameObject& MakeCanvas(Scene& scene, const std::string& name, int sortOrder) {
   GameObject& o = scene.CreateObject(name);
   o.AddComponent<Canvas>().SetSortOrder(sortOrder);
   return o;
+}
+
+GameObject& MakeLoadingCover(Scene& scene) {
+  GameObject& canvas = MakeCanvas(scene, "CoverCanvas", 100);
+  GameObject& cover = UiFill(canvas, "SceneLoadingPanel");
+  cover.SetReported(true);
+  cover.AddComponent<CanvasGroup>();
+  AddImage(cover, {0.06f, 0.07f, 0.1f, 1.f});
+  AddText(UiObject(cover, "Title", {0.5f, 0.55f}, {0.5f, 0.55f}, {0, 0}, {1000, 160}), "SHADOWSTEP", 110,
+          colors::kAccent, true);
+  return cover;
 }
 
 }  // namespace ss::kit

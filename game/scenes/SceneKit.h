@@ -71,6 +71,9 @@ GameObject& MakeButton(GameObject& parent, const std::string& name, const std::s
                        Vec2 position, Vec2 size, Vec4 color, std::function<void()> onClick);
 /// A screen canvas root drawn at `sortOrder`.
 GameObject& MakeCanvas(Scene& scene, const std::string& name, int sortOrder);
+/// The "SceneLoadingPanel" cover over every other canvas: a dark fill with the game's title and a fade
+/// group; the caller adds what it shows of the load.
+GameObject& MakeLoadingCover(Scene& scene);
 
 /// A scene-wired button handler that calls `method` of `c`, or nothing once `c` is gone.
 template <class C>
