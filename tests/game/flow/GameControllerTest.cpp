@@ -4,8 +4,6 @@
 
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
-#include "engine/platform/Config.h"
-#include "engine/platform/UrlOpener.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
@@ -17,7 +15,7 @@
 #include "game/guards/AiPlayer_Upgration.h"
 #include "game/level/LevelGenerator.h"
 #include "tests/support/PlayHarness.h"
-#include "tests/support/ProbeServer.h"
+#include "tests/support/RateWorld.h"
 
 namespace ss::test {
 namespace {
@@ -78,26 +76,17 @@ TEST_F(GameFlow, TheRateOfferComesAfterLevelsFourAndNineUntilRated) {
 
 TEST_F(GameFlow, TheProbeDecidesRateDoneAndTheStorePageOpensEitherWay) {
   for (bool answers : {true, false}) {
-    ProbeServer server(answers);
-    Config::Main().Set("probeUrl", server.url());
-    Config::Main().Set("storeUrlPrefix", "https://store.example/details?id=");
-    std::vector<std::string> opened;
-    UrlOpener::SetHandler([&](const std::string& url) {
-      opened.push_back(url);
-      return true;
-    });
-    Prefs::SetInt("RateDone", 0);
+    RateWorld world(answers);
     Start(4);
     gc_->Level_Completed();
     h_.Step(static_cast<int>(1.5 * kFps) + 2);
     ASSERT_TRUE(gc_->RatePanel->activeSelf());
     gc_->RatePanel->child(PanelChildren::kRateButton).GetComponent<Button>()->Click();
-    ASSERT_TRUE(h_.StepUntilAnswered([&] { return !opened.empty(); }))
+    ASSERT_TRUE(h_.StepUntilAnswered([&] { return !world.opened.empty(); }))
         << (answers ? "answering" : "refusing");
     EXPECT_EQ(Prefs::GetInt("RateDone", 0), answers ? 1 : 0);
-    EXPECT_EQ(opened.front(), "https://store.example/details?id=" + Config::Main().PackageId());
+    EXPECT_EQ(world.opened.front(), RateWorld::StorePage());
     EXPECT_TRUE(gc_->RatePanel->activeSelf()) << "rating leaves the rate panel up";
-    UrlOpener::SetHandler(nullptr);
   }
 }
 

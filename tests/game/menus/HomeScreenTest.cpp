@@ -7,8 +7,6 @@
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
-#include "engine/platform/Config.h"
-#include "engine/platform/UrlOpener.h"
 #include "engine/platform/WallClock.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/ui/CanvasGroup.h"
@@ -22,7 +20,7 @@
 #include "game/scenes/Skins.h"
 #include "game/shell/SoundManager.h"
 #include "tests/support/PlayHarness.h"
-#include "tests/support/ProbeServer.h"
+#include "tests/support/RateWorld.h"
 
 namespace ss::test {
 namespace {
@@ -178,22 +176,13 @@ TEST_F(HomeScreen, PlayShowsTheCoverAtOnceAndLoadsThePlaySceneAQuarterSecondLate
 TEST_F(HomeScreen, BothRateButtonsProbeThenOpenTheStorePage) {
   for (const std::string button : {"Canvas/RateUs", "SettingPanel/Card/RateUs"}) {
     for (bool answers : {true, false}) {
-      ProbeServer server(answers);
-      Config::Main().Set("probeUrl", server.url());
-      Config::Main().Set("storeUrlPrefix", "https://store.example/details?id=");
-      std::vector<std::string> opened;
-      UrlOpener::SetHandler([&](const std::string& url) {
-        opened.push_back(url);
-        return true;
-      });
-      Prefs::SetInt("RateDone", 0);
+      RateWorld world(answers);
       Open();
       if (button.starts_with("SettingPanel")) OpenPanel("Open_SettingPanel");
       Press(button);
-      ASSERT_TRUE(h_.StepUntilAnswered([&] { return !opened.empty(); })) << button;
+      ASSERT_TRUE(h_.StepUntilAnswered([&] { return !world.opened.empty(); })) << button;
       EXPECT_EQ(Prefs::GetInt("RateDone", 0), answers ? 1 : 0) << button;
-      EXPECT_EQ(opened.front(), "https://store.example/details?id=" + Config::Main().PackageId());
-      UrlOpener::SetHandler(nullptr);
+      EXPECT_EQ(world.opened.front(), RateWorld::StorePage());
     }
   }
 }
