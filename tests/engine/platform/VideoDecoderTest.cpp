@@ -1,5 +1,7 @@
 #include "engine/platform/VideoDecoder.h"
 
+#include "engine/platform/detail/VideoCodec.h"
+
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -93,6 +95,18 @@ TEST(VideoDecoder, FilesWithoutAPlayablePictureAreRefusedWithAReason) {
   std::string error;
   EXPECT_EQ(VideoDecoder::Open(dir / "sound.wav", &error), nullptr);
   EXPECT_NE(error.find("no video stream"), std::string::npos) << error;
+}
+
+// The back end is a module loaded on the first video; without it videos are refused, not fatal.
+TEST(VideoDecoder, AVideoModuleThatCannotBeLoadedIsRefusedWithAReason) {
+  test::TempDir dir;
+  WriteFile(dir / "not_a_library.so", "plain text");
+  for (const std::filesystem::path& module :
+       {dir / "missing.so", dir / "not_a_library.so", std::filesystem::path("libm.so.6")}) {
+    std::string error;
+    EXPECT_EQ(detail::LoadVideoCodec(module, &error), nullptr) << module;
+    EXPECT_NE(error.find("video decoding is not available"), std::string::npos) << module << ": " << error;
+  }
 }
 
 }  // namespace
