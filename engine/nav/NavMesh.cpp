@@ -1,11 +1,10 @@
 #include "engine/nav/NavMesh.h"
 
 #include "engine/core/Log.h"
+#include "engine/nav/NavTileBuilder.h"
 
 #include <DetourNavMesh.h>
-#include <DetourNavMeshBuilder.h>
 #include <DetourNavMeshQuery.h>
-#include <Recast.h>
 
 #include <algorithm>
 #include <array>
@@ -22,9 +21,10 @@ constexpr int kMaxPathPolys = 1024;
 constexpr int kMaxCorners = 256;
 constexpr int kMaxSearchNodes = 4096;
 constexpr int kMaxVisited = 32;
-// Above this many cells on a side one tile gets too big for the polygon mesh's 16-bit vertices.
-constexpr int kMaxGridCells = 4096;
-constexpr unsigned short kWalkableFlag = 1;
+// A slide that ends this far short of its target, units, is tried again from inside the target's polygon,
+// this far in.
+constexpr float kSlideTolerance = 1e-4f;
+constexpr float kInnerStep = 5e-4f;
 
 // A failed build is logged as well as returned: the level loader only checks IsOk().
 NavBuildStatus Failure(std::string message) {
@@ -42,21 +42,6 @@ Vec3 ClampToMargin(Vec3 p, Vec3 lo, Vec3 hi) {
   return glm::clamp(p, lo - margin, hi + margin);
 }
 
-struct HeightfieldDeleter {
-  void operator()(rcHeightfield* p) const { rcFreeHeightField(p); }
-};
-struct CompactDeleter {
-  void operator()(rcCompactHeightfield* p) const { rcFreeCompactHeightfield(p); }
-};
-struct ContourDeleter {
-  void operator()(rcContourSet* p) const { rcFreeContourSet(p); }
-};
-struct PolyMeshDeleter {
-  void operator()(rcPolyMesh* p) const { rcFreePolyMesh(p); }
-};
-struct DetailDeleter {
-  void operator()(rcPolyMeshDetail* p) const { rcFreePolyMeshDetail(p); }
-};
 struct DtMeshDeleter {
   void operator()(dtNavMesh* p) const { dtFreeNavMesh(p); }
 };
@@ -64,134 +49,14 @@ struct DtQueryDeleter {
   void operator()(dtNavMeshQuery* p) const { dtFreeNavMeshQuery(p); }
 };
 
-// Triangle soup of boxes with per-triangle area ids, wound so Recast sees outward normals.
-struct Soup {
-  std::vector<float> verts;
-  std::vector<int> tris;
-  std::vector<unsigned char> areas;
-};
-
-void AddBox(Soup& soup, const NavBox& box) {
-  const Vec3 axes[3] = {box.rotation * Vec3(box.halfExtents.x, 0.f, 0.f),
-                        box.rotation * Vec3(0.f, box.halfExtents.y, 0.f),
-                        box.rotation * Vec3(0.f, 0.f, box.halfExtents.z)};
-  auto corner = [&](int bits) {
-    Vec3 v = box.center;
-    for (int k = 0; k < 3; ++k) v += axes[k] * ((bits >> k) & 1 ? 1.f : -1.f);
-    return v;
-  };
-  const int base = static_cast<int>(soup.verts.size() / 3);
-  for (int bits = 0; bits < 8; ++bits) {
-    const Vec3 v = corner(bits);
-    soup.verts.insert(soup.verts.end(), {v.x, v.y, v.z});
-  }
-  // A face fixes one axis bit; its quad walks the other two bits. Triangles are flipped where needed so
-  // Recast's normal, (v1 - v0) x (v2 - v0), points out of the box.
-  for (int axis = 0; axis < 3; ++axis) {
-    const int u = 1 << ((axis + 1) % 3), w = 1 << ((axis + 2) % 3);
-    for (int side = 0; side < 2; ++side) {
-      const int f = side << axis;
-      const int quad[4] = {f, f | u, f | u | w, f | w};
-      const Vec3 outward = corner(quad[2]) + corner(quad[0]) - 2.f * box.center;
-      const bool flip =
-          glm::dot(glm::cross(corner(quad[1]) - corner(quad[0]), corner(quad[2]) - corner(quad[0])),
-                   outward) < 0.f;
-      for (const int second : {1, 2}) {
-        const int b = quad[second], c = quad[second + 1];
-        soup.tris.insert(soup.tris.end(), {base + quad[0], base + (flip ? c : b), base + (flip ? b : c)});
-        soup.areas.push_back(RC_NULL_AREA);
-      }
-    }
-  }
-}
-
-Soup MakeSoup(const std::vector<NavBox>& boxes) {
-  Soup soup;
-  for (const NavBox& box : boxes) AddBox(soup, box);
-  return soup;
-}
-
-Vec3 Vertex(const Soup& soup, int index) {
-  const float* v = &soup.verts[static_cast<size_t>(index) * 3];
-  return {v[0], v[1], v[2]};
-}
-
-// Undersides below every walkable surface can shade nothing, and skipping them halves the
-// rasterising of a plain floor.
-void DropHiddenUndersides(Soup& soup) {
-  float lowestWalkable = 1e30f;
-  for (size_t t = 0; t < soup.areas.size(); ++t) {
-    if (soup.areas[t] == RC_NULL_AREA) continue;
-    for (int k = 0; k < 3; ++k)
-      lowestWalkable = std::min(lowestWalkable, Vertex(soup, soup.tris[t * 3 + k]).y);
-  }
-  size_t kept = 0;
-  for (size_t t = 0; t < soup.areas.size(); ++t) {
-    const Vec3 a = Vertex(soup, soup.tris[t * 3]), b = Vertex(soup, soup.tris[t * 3 + 1]),
-               c = Vertex(soup, soup.tris[t * 3 + 2]);
-    const bool hidden = glm::cross(b - a, c - a).y < 0.f && std::max({a.y, b.y, c.y}) < lowestWalkable;
-    if (hidden) continue;
-    std::copy_n(&soup.tris[t * 3], 3, &soup.tris[kept * 3]);
-    soup.areas[kept++] = soup.areas[t];
-  }
-  soup.tris.resize(kept * 3);
-  soup.areas.resize(kept);
-}
-
-void GrowBounds(const Soup& soup, float* bmin, float* bmax) {
-  for (size_t i = 0; i < soup.verts.size(); i += 3) {
-    for (int k = 0; k < 3; ++k) {
-      bmin[k] = std::min(bmin[k], soup.verts[i + k]);
-      bmax[k] = std::max(bmax[k], soup.verts[i + k]);
-    }
-  }
-}
-
-std::optional<std::string> CheckSettings(const NavBuildSettings& s) {
-  if (!(s.cellSize > 0.f) || !(s.cellHeight > 0.f)) return "cellSize and cellHeight must be > 0";
-  if (!(s.agentHeight > 0.f)) return "agentHeight must be > 0";
-  if (!(s.agentRadius >= 0.f) || !(s.maxClimb >= 0.f)) return "agentRadius and maxClimb must be >= 0";
-  if (!(s.maxSlope >= 0.f && s.maxSlope <= 90.f)) return "maxSlope must be within 0..90 degrees";
-  return std::nullopt;
-}
-
-rcConfig MakeConfig(const NavBuildSettings& s) {
-  rcConfig cfg{};
-  cfg.cs = s.cellSize;
-  cfg.ch = s.cellHeight;
-  cfg.walkableSlopeAngle = s.maxSlope;
-  cfg.walkableHeight = static_cast<int>(std::ceil(s.agentHeight / s.cellHeight));
-  cfg.walkableClimb = static_cast<int>(std::floor(s.maxClimb / s.cellHeight));
-  cfg.walkableRadius = static_cast<int>(std::ceil(s.agentRadius / s.cellSize));
-  cfg.maxEdgeLen = static_cast<int>(std::max(0.f, s.edgeMaxLength) / s.cellSize);
-  cfg.maxSimplificationError = std::max(0.f, s.edgeMaxError);
-  const float cellArea = s.cellSize * s.cellSize;
-  cfg.minRegionArea = static_cast<int>(std::max(0.f, s.regionMinArea) / cellArea);
-  cfg.mergeRegionArea = static_cast<int>(std::max(0.f, s.regionMergeArea) / cellArea);
-  cfg.maxVertsPerPoly = DT_VERTS_PER_POLYGON;
-  cfg.detailSampleDist = s.detailSampleDistance < 1.f ? 0.f : s.cellSize * s.detailSampleDistance;
-  cfg.detailSampleMaxError = s.cellHeight * std::max(0.f, s.detailMaxError);
-  return cfg;
-}
-
-bool BuildRegions(rcContext& ctx, rcCompactHeightfield& chf, const rcConfig& cfg, NavRegionMethod method) {
-  switch (method) {
-    case NavRegionMethod::Watershed:
-      return rcBuildDistanceField(&ctx, chf) &&
-             rcBuildRegions(&ctx, chf, 0, cfg.minRegionArea, cfg.mergeRegionArea);
-    case NavRegionMethod::Monotone:
-      return rcBuildRegionsMonotone(&ctx, chf, 0, cfg.minRegionArea, cfg.mergeRegionArea);
-  }
-  return false;
-}
-
 }  // namespace
 
 struct NavMesh::Data {
   std::unique_ptr<dtNavMesh, DtMeshDeleter> mesh;
   std::unique_ptr<dtNavMeshQuery, DtQueryDeleter> query;
   dtQueryFilter filter;
-  std::vector<int> component;  // connected polygon set of each polygon index
+  std::vector<int> tileOffsets;  // PolyIndex of each tile's first polygon, by tile index; then the total
+  std::vector<int> component;    // connected polygon set of each polygon, by PolyIndex
   Vec3 bmin{0.f}, bmax{0.f};
 };
 
@@ -207,75 +72,50 @@ NavMesh& NavMesh::operator=(NavMesh&&) noexcept = default;
 
 namespace {
 
-struct PolyMeshes {
-  std::unique_ptr<rcPolyMesh, PolyMeshDeleter> poly;
-  std::unique_ptr<rcPolyMeshDetail, DetailDeleter> detail;
-};
-
-// Runs Recast from triangles to polygons; returns an error message on failure.
-std::optional<std::string> RunRecast(rcContext& ctx, const rcConfig& cfg, const NavBuildSettings& s,
-                                     const Soup& walk, const Soup& solid, PolyMeshes& out) {
-  std::unique_ptr<rcHeightfield, HeightfieldDeleter> hf(rcAllocHeightfield());
-  if (!hf || !rcCreateHeightfield(&ctx, *hf, cfg.width, cfg.height, cfg.bmin, cfg.bmax, cfg.cs, cfg.ch))
-    return "out of memory for the voxel grid; raise cellSize";
-  for (const Soup* soup : {&walk, &solid}) {
-    if (soup->tris.empty()) continue;
-    if (!rcRasterizeTriangles(&ctx, soup->verts.data(), static_cast<int>(soup->verts.size() / 3),
-                              soup->tris.data(), soup->areas.data(), static_cast<int>(soup->areas.size()),
-                              *hf, cfg.walkableClimb))
-      return "rasterising the boxes failed";
-  }
-  rcFilterLowHangingWalkableObstacles(&ctx, cfg.walkableClimb, *hf);
-  rcFilterLedgeSpans(&ctx, cfg.walkableHeight, cfg.walkableClimb, *hf);
-  rcFilterWalkableLowHeightSpans(&ctx, cfg.walkableHeight, *hf);
-
-  std::unique_ptr<rcCompactHeightfield, CompactDeleter> chf(rcAllocCompactHeightfield());
-  if (!chf || !rcBuildCompactHeightfield(&ctx, cfg.walkableHeight, cfg.walkableClimb, *hf, *chf))
-    return "building the compact heightfield failed";
-  hf.reset();
-  if (!rcErodeWalkableArea(&ctx, cfg.walkableRadius, *chf)) return "eroding by the agent radius failed";
-  if (!BuildRegions(ctx, *chf, cfg, s.regionMethod)) return "building regions failed";
-
-  std::unique_ptr<rcContourSet, ContourDeleter> cset(rcAllocContourSet());
-  if (!cset || !rcBuildContours(&ctx, *chf, cfg.maxSimplificationError, cfg.maxEdgeLen, *cset))
-    return "tracing contours failed";
-  if (cset->nconts == 0)
-    return "no walkable area is left after eroding by the agent radius; make the floor wider than "
-           "2 * agentRadius, lower agentHeight, or check that floor tops are flatter than maxSlope";
-  out.poly.reset(rcAllocPolyMesh());
-  if (!out.poly || !rcBuildPolyMesh(&ctx, *cset, cfg.maxVertsPerPoly, *out.poly))
-    return "building polygons failed; raise cellSize if the level is very large";
-  // Without height samples Detour triangulates the polygons itself, which is exact on flat floors.
-  if (cfg.detailSampleDist <= 0.f) return std::nullopt;
-  out.detail.reset(rcAllocPolyMeshDetail());
-  if (!out.detail || !rcBuildPolyMeshDetail(&ctx, *out.poly, *chf, cfg.detailSampleDist,
-                                            cfg.detailSampleMaxError, *out.detail))
-    return "building the detail mesh failed";
-  return std::nullopt;
+// Index of a polygon among all tiles' polygons, tile by tile.
+int PolyIndex(const dtNavMesh& mesh, const std::vector<int>& tileOffsets, dtPolyRef ref) {
+  unsigned int salt = 0, tile = 0, poly = 0;
+  mesh.decodePolyId(ref, salt, tile, poly);
+  return tileOffsets[tile] + static_cast<int>(poly);
 }
 
-std::vector<int> ConnectedSets(const dtNavMesh& mesh) {
-  const dtMeshTile* tile = mesh.getTile(0);
-  const int count = tile->header->polyCount;
-  std::vector<int> component(count, -1);
-  std::vector<int> stack;
+std::vector<int> TileOffsets(const dtNavMesh& mesh) {
+  std::vector<int> offsets(mesh.getMaxTiles() + 1, 0);
+  for (int t = 0; t < mesh.getMaxTiles(); ++t) {
+    const dtMeshTile* tile = mesh.getTile(t);
+    offsets[t + 1] = offsets[t] + (tile->header ? tile->header->polyCount : 0);
+  }
+  return offsets;
+}
+
+// Connected polygon set of each polygon, by PolyIndex; links cross tile edges.
+std::vector<int> ConnectedSets(const dtNavMesh& mesh, const std::vector<int>& tileOffsets) {
+  std::vector<int> component(tileOffsets.back(), -1);
+  std::vector<dtPolyRef> stack;
   int next = 0;
-  for (int seed = 0; seed < count; ++seed) {
-    if (component[seed] >= 0) continue;
-    component[seed] = next;
-    stack.push_back(seed);
-    while (!stack.empty()) {
-      const dtPoly& poly = tile->polys[stack.back()];
-      stack.pop_back();
-      for (unsigned int l = poly.firstLink; l != DT_NULL_LINK; l = tile->links[l].next) {
-        const int n = static_cast<int>(mesh.decodePolyIdPoly(tile->links[l].ref));
-        if (component[n] < 0) {
-          component[n] = next;
-          stack.push_back(n);
+  for (int t = 0; t < mesh.getMaxTiles(); ++t) {
+    const dtMeshTile* seedTile = mesh.getTile(t);
+    if (!seedTile->header) continue;
+    for (int p = 0; p < seedTile->header->polyCount; ++p) {
+      if (component[tileOffsets[t] + p] >= 0) continue;
+      component[tileOffsets[t] + p] = next;
+      stack.push_back(mesh.getPolyRefBase(seedTile) | static_cast<dtPolyRef>(p));
+      while (!stack.empty()) {
+        const dtMeshTile* tile = nullptr;
+        const dtPoly* poly = nullptr;
+        mesh.getTileAndPolyByRefUnsafe(stack.back(), &tile, &poly);
+        stack.pop_back();
+        for (unsigned int l = poly->firstLink; l != DT_NULL_LINK; l = tile->links[l].next) {
+          const dtPolyRef ref = tile->links[l].ref;
+          int& c = component[PolyIndex(mesh, tileOffsets, ref)];
+          if (c < 0) {
+            c = next;
+            stack.push_back(ref);
+          }
         }
       }
+      ++next;
     }
-    ++next;
   }
   return component;
 }
@@ -285,82 +125,41 @@ std::vector<int> ConnectedSets(const dtNavMesh& mesh) {
 NavBuildStatus NavMesh::Build(const std::vector<NavBox>& walkable, const std::vector<NavBox>& obstacles,
                               const NavBuildSettings& settings) {
   data_.reset();
-  if (walkable.empty()) return Failure("no walkable boxes given; pass the floor boxes as walkable");
-  if (auto bad = CheckSettings(settings)) return Failure("bad settings: " + *bad);
+  auto built = BuildNavTiles(walkable, obstacles, settings);
+  if (const std::string* error = std::get_if<std::string>(&built)) return Failure(*error);
+  NavTileSet& set = std::get<NavTileSet>(built);
 
-  rcConfig cfg = MakeConfig(settings);
-  Soup walk = MakeSoup(walkable);
-  Soup solid = MakeSoup(obstacles);
-  rcContext ctx(false);
-  rcMarkWalkableTriangles(&ctx, cfg.walkableSlopeAngle, walk.verts.data(),
-                          static_cast<int>(walk.verts.size() / 3), walk.tris.data(),
-                          static_cast<int>(walk.areas.size()), walk.areas.data());
-  DropHiddenUndersides(walk);
-
-  // The grid spans the floor horizontally; obstacles only need to fit vertically.
-  float solidMin[3] = {1e30f, 1e30f, 1e30f}, solidMax[3] = {-1e30f, -1e30f, -1e30f};
-  rcCalcBounds(walk.verts.data(), static_cast<int>(walk.verts.size() / 3), cfg.bmin, cfg.bmax);
-  GrowBounds(solid, solidMin, solidMax);
-  cfg.bmin[1] = std::min(cfg.bmin[1], solidMin[1]);
-  cfg.bmax[1] = std::max(cfg.bmax[1], solidMax[1]) + settings.agentHeight;
-  rcCalcGridSize(cfg.bmin, cfg.bmax, cfg.cs, &cfg.width, &cfg.height);
-  if (cfg.width > kMaxGridCells || cfg.height > kMaxGridCells)
-    return Failure("the floor spans " + std::to_string(cfg.width) + " x " + std::to_string(cfg.height) +
-                   " cells; raise cellSize so neither side exceeds " + std::to_string(kMaxGridCells));
-  if (cfg.width < 1 || cfg.height < 1) return Failure("the walkable boxes have no horizontal extent");
-
-  PolyMeshes meshes;
-  if (auto error = RunRecast(ctx, cfg, settings, walk, solid, meshes)) return Failure(*error);
-  rcPolyMesh& pm = *meshes.poly;
-  if (pm.npolys == 0) return Failure("no walkable polygons were made; widen the floor or lower agentRadius");
-  for (int i = 0; i < pm.npolys; ++i) pm.flags[i] = pm.areas[i] == RC_WALKABLE_AREA ? kWalkableFlag : 0;
-
-  dtNavMeshCreateParams params{};
-  params.verts = pm.verts;
-  params.vertCount = pm.nverts;
-  params.polys = pm.polys;
-  params.polyAreas = pm.areas;
-  params.polyFlags = pm.flags;
-  params.polyCount = pm.npolys;
-  params.nvp = pm.nvp;
-  if (const rcPolyMeshDetail* detail = meshes.detail.get()) {
-    params.detailMeshes = detail->meshes;
-    params.detailVerts = detail->verts;
-    params.detailVertsCount = detail->nverts;
-    params.detailTris = detail->tris;
-    params.detailTriCount = detail->ntris;
-  }
-  params.walkableHeight = settings.agentHeight;
-  params.walkableRadius = settings.agentRadius;
-  params.walkableClimb = settings.maxClimb;
-  rcVcopy(params.bmin, pm.bmin);
-  rcVcopy(params.bmax, pm.bmax);
-  params.cs = cfg.cs;
-  params.ch = cfg.ch;
-  params.buildBvTree = true;
-
-  unsigned char* navData = nullptr;
-  int navDataSize = 0;
-  if (!dtCreateNavMeshData(&params, &navData, &navDataSize))
-    return Failure("packing the mesh failed: too many vertices; raise cellSize or split the level");
+  dtNavMeshParams params{};
+  params.orig[0] = set.origin.x;
+  params.orig[1] = set.origin.y;
+  params.orig[2] = set.origin.z;
+  params.tileWidth = set.tileWidth;
+  params.tileHeight = set.tileDepth;
+  params.maxTiles = static_cast<int>(set.tiles.size());
+  for (const NavTile& tile : set.tiles) params.maxPolys = std::max(params.maxPolys, tile.polyCount);
 
   auto data = std::make_unique<Data>();
   data->mesh.reset(dtAllocNavMesh());
-  // The mesh takes ownership of navData only when init succeeds.
-  if (!data->mesh || dtStatusFailed(data->mesh->init(navData, navDataSize, DT_TILE_FREE_DATA))) {
-    dtFree(navData);
+  if (!data->mesh || dtStatusFailed(data->mesh->init(&params)))
     return Failure("initialising the Detour mesh failed");
+  // Tiles go in in grid order, so polygon ids are the same on every build.
+  for (NavTile& tile : set.tiles) {
+    if (!tile.bytes) continue;
+    // The mesh takes ownership of the bytes only when the tile is added.
+    if (dtStatusFailed(data->mesh->addTile(tile.bytes.get(), tile.size, DT_TILE_FREE_DATA, 0, nullptr)))
+      return Failure("adding a tile to the Detour mesh failed");
+    tile.bytes.release();
   }
   data->query.reset(dtAllocNavMeshQuery());
   if (!data->query || dtStatusFailed(data->query->init(data->mesh.get(), kMaxSearchNodes)))
     return Failure("initialising the Detour query failed");
-  data->component = ConnectedSets(*data->mesh);
-  data->bmin = {pm.bmin[0], pm.bmin[1], pm.bmin[2]};
-  data->bmax = {pm.bmax[0], pm.bmax[1], pm.bmax[2]};
+  data->tileOffsets = TileOffsets(*data->mesh);
+  data->component = ConnectedSets(*data->mesh, data->tileOffsets);
+  data->bmin = set.origin;
+  data->bmax = set.bmax;
   data_ = std::move(data);
   return {};
 }
-
 bool NavMesh::HasMesh() const { return data_ != nullptr; }
 
 int NavMesh::PolyCount() const { return data_ ? static_cast<int>(data_->component.size()) : 0; }
@@ -457,9 +256,25 @@ bool NavMesh::HasCompletePath(Vec3 from, Vec3 to) const {
   auto start = FindNearest(from, kDefaultSearchHalfExtents);
   auto goal = FindOnMesh(to, kOnMeshHorizontalTolerance);
   if (!start || !goal) return false;
-  const auto& component = data_->component;
-  return component[data_->mesh->decodePolyIdPoly(start->ref)] ==
-         component[data_->mesh->decodePolyIdPoly(goal->ref)];
+  const auto index = [&](dtPolyRef ref) { return PolyIndex(*data_->mesh, data_->tileOffsets, ref); };
+  return data_->component[index(start->ref)] == data_->component[index(goal->ref)];
+}
+
+std::optional<Vec3> NavMesh::InnerPoint(Vec3 p) const {
+  auto hit = FindOnMesh(p, kSlideTolerance);
+  if (!hit) return std::nullopt;
+  const dtMeshTile* tile = nullptr;
+  const dtPoly* poly = nullptr;
+  data_->mesh->getTileAndPolyByRefUnsafe(hit->ref, &tile, &poly);
+  Vec3 centre(0.f);
+  for (int i = 0; i < poly->vertCount; ++i) {
+    const float* v = &tile->verts[poly->verts[i] * 3];
+    centre += Vec3(v[0], v[1], v[2]) / static_cast<float>(poly->vertCount);
+  }
+  const Vec3 inward = Vec3(centre.x - hit->point.x, 0.f, centre.z - hit->point.z);
+  const float length = glm::length(inward);
+  if (!(length > kInnerStep)) return hit->point;
+  return hit->point + inward * (kInnerStep / length);
 }
 
 bool NavMesh::Contains(NavPolyRef ref, Vec3 p) const {
@@ -493,9 +308,26 @@ Vec3 NavMesh::MoveAlongSurface(Vec3 from, Vec3 to, NavPolyRef& polyRef) const {
                                      &result.x, visited.data(), &visitedCount, kMaxVisited);
   if (dtStatusFailed(status) || visitedCount == 0) return start;
   polyRef = visited[visitedCount - 1];
+  if (HorizontalDistance(result, to) > kSlideTolerance) {
+    // Detour's slide takes a tile edge that is linked over part of its length as open along all of it, so
+    // a target on the unlinked part, which only the other side's polygon holds, stops the move dead. A
+    // target on the mesh is tried again from just inside its own polygon; both slides stay on the mesh.
+    if (auto inner = InnerPoint(to)) {
+      Vec3 retry = start;
+      int retryCount = 0;
+      std::array<dtPolyRef, kMaxVisited> retryVisited;
+      if (dtStatusSucceed(data_->query->moveAlongSurface(static_cast<dtPolyRef>(visited[0]), &start.x,
+                                                         &inner->x, &data_->filter, &retry.x,
+                                                         retryVisited.data(), &retryCount, kMaxVisited)) &&
+          retryCount > 0 && HorizontalDistance(retry, to) < HorizontalDistance(result, to)) {
+        result = retry;
+        polyRef = retryVisited[retryCount - 1];
+      }
+    }
+  }
   // The move is planar; put the result back on the surface.
   float height = result.y;
-  if (dtStatusSucceed(data_->query->getPolyHeight(visited[visitedCount - 1], &result.x, &height)))
+  if (dtStatusSucceed(data_->query->getPolyHeight(static_cast<dtPolyRef>(polyRef), &result.x, &height)))
     result.y = height;
   return result;
 }

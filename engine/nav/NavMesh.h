@@ -38,6 +38,12 @@ struct NavBuildSettings {
   float detailSampleDistance = 6.f;  ///< Height sample spacing of the detail mesh, cells; < 1 = none.
   float detailMaxError = 1.f;        ///< Allowed height error of the detail mesh, cell heights [limit: >= 0].
   NavRegionMethod regionMethod = NavRegionMethod::Watershed;  ///< See NavRegionMethod.
+  /// Side of a square build tile, cells; 0 = one tile for the whole level. Tiles build independently
+  /// (on buildThreads) at the cost of a border of agentRadius + 3 cells each; polygons split at tile edges.
+  int tileSize = 0;
+  /// Threads building tiles at once, the caller's included; 0 = one per hardware thread. Every count
+  /// gives the same mesh.
+  int buildThreads = 1;
 };
 
 /// Outcome of NavMesh::Build: Ok, or Failed with a message that says how to fix the input.
@@ -62,7 +68,8 @@ struct NavPath {
 /// Detour polygon id, cached by moving agents to keep MoveAlongSurface cheap; 0 = none.
 using NavPolyRef = std::uint64_t;
 
-/// A navigation mesh over the walkable tops of boxes, eroded around obstacles. Main thread only.
+/// A navigation mesh over the walkable tops of boxes, eroded around obstacles. Main thread only (a build
+/// may use worker threads of its own, finished when Build returns).
 class NavMesh {
  public:
   /// Horizontal distance within which a point counts as on the mesh for HasCompletePath, units.
@@ -125,20 +132,14 @@ class NavMesh {
   std::optional<Hit> FindNearestAnywhere(Vec3 p) const;
   std::optional<Hit> FindOnMesh(Vec3 p, float horizontalTolerance) const;
   bool Contains(NavPolyRef ref, Vec3 p) const;
+  std::optional<Vec3> InnerPoint(Vec3 p) const;
 
   std::unique_ptr<Data> data_;
 };
 
 }  // namespace ss
 
-// Build pipeline: box triangles are rasterised into voxels (floor tops marked walkable by slope,
-// obstacles as solid), spans too low or at ledges are filtered out, the walkable area is eroded by the
-// agent radius, split into regions, traced into contours and turned into convex polygons with a
-// height detail mesh. One tile covers the whole level.
-//
-// Mesh heights come from voxel tops, so they lie up to one cellHeight above the boxes' surfaces.
-// Undersides of walkable boxes below every walkable surface are not rasterised: they cannot shade
-// anything, and skipping them makes a plain floor much cheaper to build.
+// The Recast side of a build (voxels, regions, polygons, tiles) is in NavTileBuilder.cpp.
 //
 // Reachability for HasCompletePath comes from connected polygon sets computed at build time, so the
 // test costs two nearest-polygon lookups and no search.

@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <limits>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "tests/engine/nav/NavTestLevel.h"
 
@@ -13,9 +15,22 @@ namespace {
 using navtest::Box;
 using navtest::Horizontal;
 
-class NavMeshLevel : public ::testing::Test {
+NavBuildSettings Tiled(int threads) {
+  NavBuildSettings s;
+  s.tileSize = 40;
+  s.buildThreads = threads;
+  return s;
+}
+
+struct Layout {
+  const char* name;
+  NavBuildSettings settings;
+};
+
+// Every query on the test level, with one tile and with tiles that cut through the wall, room and crate.
+class NavMeshLevel : public ::testing::TestWithParam<Layout> {
  protected:
-  void SetUp() override { ASSERT_TRUE(navtest::BuildLevel(mesh_).IsOk()); }
+  void SetUp() override { ASSERT_TRUE(navtest::BuildLevel(mesh_, GetParam().settings).IsOk()); }
   NavMesh mesh_;
 };
 
@@ -25,7 +40,7 @@ std::optional<float> CrossingX(Vec3 a, Vec3 b) {
   return a.x + (b.x - a.x) * (0.f - a.z) / (b.z - a.z);
 }
 
-TEST_F(NavMeshLevel, PathAroundTheWallGoesThroughTheGap) {
+TEST_P(NavMeshLevel, PathAroundTheWallGoesThroughTheGap) {
   const Vec3 from{0.f, 0.f, -10.f}, to{0.f, 0.f, 10.f};
   const NavPath path = mesh_.FindPath(from, to);
   ASSERT_EQ(path.status, NavPath::Status::Complete);
@@ -48,7 +63,7 @@ struct ReachCase {
   bool complete;
 };
 
-TEST_F(NavMeshLevel, CompletePathsExistOnlyToReachablePointsOnTheMesh) {
+TEST_P(NavMeshLevel, CompletePathsExistOnlyToReachablePointsOnTheMesh) {
   const Vec3 start{0.f, 0.f, -10.f};
   const ReachCase cases[] = {
       {"open floor beyond the wall", start, navtest::kOpenPoint, true},
@@ -69,7 +84,7 @@ TEST_F(NavMeshLevel, CompletePathsExistOnlyToReachablePointsOnTheMesh) {
   }
 }
 
-TEST_F(NavMeshLevel, PartialPathToTheClosedRoomEndsOutsideIt) {
+TEST_P(NavMeshLevel, PartialPathToTheClosedRoomEndsOutsideIt) {
   const NavPath path = mesh_.FindPath({0.f, 0.f, -10.f}, navtest::kInsideRoom);
   ASSERT_EQ(path.status, NavPath::Status::Partial);
   const Vec3 end = path.corners.back() - navtest::kInsideRoom;
@@ -78,7 +93,7 @@ TEST_F(NavMeshLevel, PartialPathToTheClosedRoomEndsOutsideIt) {
   EXPECT_LT(std::max(std::abs(end.x), std::abs(end.z)), 4.5f);
 }
 
-TEST_F(NavMeshLevel, PointsOffTheMeshMapToTheirNearestMeshPoint) {
+TEST_P(NavMeshLevel, PointsOffTheMeshMapToTheirNearestMeshPoint) {
   // Inside the crate the nearest mesh point is just outside its eroded border.
   const auto fromCrate = mesh_.NearestPointAnywhere(navtest::kInsideCrate);
   ASSERT_TRUE(fromCrate.has_value());
@@ -103,7 +118,7 @@ TEST_F(NavMeshLevel, PointsOffTheMeshMapToTheirNearestMeshPoint) {
 }
 
 // Saved or computed points can be anything; every query answers at once and stays on the mesh.
-TEST_F(NavMeshLevel, HostilePointsGetBoundedAnswers) {
+TEST_P(NavMeshLevel, HostilePointsGetBoundedAnswers) {
   constexpr float inf = std::numeric_limits<float>::infinity(), nan = std::numeric_limits<float>::quiet_NaN();
   struct Case {
     Vec3 p;
@@ -145,7 +160,7 @@ TEST_F(NavMeshLevel, HostilePointsGetBoundedAnswers) {
   EXPECT_FALSE(mesh_.NearestPoint(navtest::kOpenPoint, Vec3(std::numeric_limits<float>::quiet_NaN())));
 }
 
-TEST_F(NavMeshLevel, IsOnMeshHonoursHorizontalAndVerticalTolerance) {
+TEST_P(NavMeshLevel, IsOnMeshHonoursHorizontalAndVerticalTolerance) {
   EXPECT_TRUE(mesh_.IsOnMesh(navtest::kOpenPoint, 0.1f));
   EXPECT_TRUE(mesh_.IsOnMesh(navtest::kOpenPoint + Vec3(0.f, 0.8f, 0.f), 0.1f));
   EXPECT_FALSE(mesh_.IsOnMesh(navtest::kOpenPoint + Vec3(0.f, 3.f, 0.f), 0.1f));
@@ -155,7 +170,7 @@ TEST_F(NavMeshLevel, IsOnMeshHonoursHorizontalAndVerticalTolerance) {
   EXPECT_TRUE(mesh_.IsOnMesh({0.f, 0.f, 39.8f}, 1.f));
 }
 
-TEST_F(NavMeshLevel, MoveAlongSurfaceSlidesAlongTheWallInsteadOfCrossingIt) {
+TEST_P(NavMeshLevel, MoveAlongSurfaceSlidesAlongTheWallInsteadOfCrossingIt) {
   NavPolyRef ref = 0;
   const Vec3 from{0.f, 0.f, -2.f};
   const Vec3 reached = mesh_.MoveAlongSurface(from, {1.f, 0.f, 2.f}, ref);
@@ -170,6 +185,69 @@ TEST_F(NavMeshLevel, MoveAlongSurfaceSlidesAlongTheWallInsteadOfCrossingIt) {
   EXPECT_LT(Horizontal(again, {0.f, 0.f, -3.f}), 0.05f);
   EXPECT_NE(stale, 12345u);
   EXPECT_LT(Distance(mesh_.MoveAlongSurface(from, {0.f, 0.f, -3.f}), again), 1e-4f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Layouts, NavMeshLevel,
+                         ::testing::Values(Layout{"OneTile", {}}, Layout{"Tiles", Tiled(4)}),
+                         [](const ::testing::TestParamInfo<Layout>& info) { return info.param.name; });
+
+// Everything a caller can see of a mesh, over a grid: nearest points and paths between grid points.
+struct Answers {
+  int polys = 0;
+  std::vector<std::optional<Vec3>> nearest;
+  std::vector<std::vector<Vec3>> paths;
+  bool operator==(const Answers&) const = default;
+};
+
+Answers Ask(const NavMesh& mesh) {
+  Answers a;
+  a.polys = mesh.PolyCount();
+  std::vector<Vec3> points;
+  for (float z = -39.f; z < 40.f; z += 3.7f)
+    for (float x = -19.f; x < 20.f; x += 2.9f) points.push_back({x, 0.f, z});
+  for (const Vec3& p : points) a.nearest.push_back(mesh.NearestPointAnywhere(p));
+  for (size_t i = 0; i + 7 < points.size(); i += 5)
+    a.paths.push_back(mesh.FindPath(points[i], points[i + 7]).corners);
+  return a;
+}
+
+// Tiles are built on any number of threads in any order; the mesh, its polygon ids and so every
+// answer must not depend on that.
+TEST(NavMesh, TiledBuildsGiveTheSameMeshOnAnyThreadCountAndEveryRun) {
+  NavMesh serial;
+  ASSERT_TRUE(navtest::BuildLevel(serial, Tiled(1)).IsOk());
+  const Answers expected = Ask(serial);
+  EXPECT_GT(expected.polys, 20);
+  for (const int threads : {2, 8, 0, 8}) {
+    SCOPED_TRACE(threads);
+    NavMesh parallel;
+    ASSERT_TRUE(navtest::BuildLevel(parallel, Tiled(threads)).IsOk());
+    EXPECT_TRUE(Ask(parallel) == expected);
+  }
+}
+
+// A crate whose eroded side lies on a tile edge: the two tiles outline its corners a cell apart, so the
+// edge is linked to the other tile over part of its length only. Slides along that edge must still reach
+// every target on the mesh, as agents walking a path that hugs the crate do.
+TEST(NavMesh, SlidesAlongATileEdgeThatIsACrateSideReachTheirTargets) {
+  NavBuildSettings tiled;
+  tiled.tileSize = 40;  // the floor starts at x = -20 and cells are 0.3 wide: a tile edge at x = -8
+  for (const float halfDepth : {1.f, 2.5f}) {
+    SCOPED_TRACE(halfDepth);
+    // Erosion by two cells puts the floor's edge on x = -8.
+    const NavBox crate = Box({-5.9f, 1.f, 0.37f}, {1.5f, 1.f, halfDepth});
+    NavMesh mesh;
+    ASSERT_TRUE(mesh.Build({navtest::Floor()}, {crate}, tiled).IsOk());
+    int slides = 0;
+    for (float z = -halfDepth - 2.f; z <= halfDepth + 2.f; z += 0.05f)
+      for (const float dz : {-0.1f, 0.1f}) {
+        const Vec3 from{-8.f, 0.f, z}, to{-8.f, 0.f, z + dz};
+        if (!mesh.IsOnMesh(from, 1e-3f) || !mesh.IsOnMesh(to, 1e-3f)) continue;
+        ++slides;
+        EXPECT_LT(Horizontal(mesh.MoveAlongSurface(from, to), to), 0.01f) << "from z = " << z << " by " << dz;
+      }
+    EXPECT_GT(slides, 200);
+  }
 }
 
 // The game builds without height samples; the mesh must answer as the sampled one does.
