@@ -81,10 +81,17 @@ struct HttpClient::Transfer {
 
 void HttpClient::MultiCleanup::operator()(void* multi) const { curl_multi_cleanup(multi); }
 
-HttpClient::HttpClient() {
-  InitCurlOnce();
-  multi_.reset(curl_multi_init());
-  if (!multi_) Log::Error("libcurl could not create a transfer set; every HTTP request will fail");
+HttpClient::HttpClient() = default;
+
+// libcurl starts (with OpenSSL behind it, 2 MB) on the first request, so a run that sends none never pays.
+void* HttpClient::Multi() {
+  if (!multi_ && !multiFailed_) {
+    InitCurlOnce();
+    multi_.reset(curl_multi_init());
+    multiFailed_ = !multi_;
+    if (multiFailed_) Log::Error("libcurl could not create a transfer set; every HTTP request will fail");
+  }
+  return multi_.get();
 }
 
 HttpClient::~HttpClient() {
@@ -123,9 +130,10 @@ std::shared_ptr<HttpRequest> HttpClient::Start(const std::string& url, const Htt
   auto transfer = std::make_unique<Transfer>();
   transfer->request = request;
   transfer->maxBodyBytes = options.maxBodyBytes;
-  transfer->easy.reset(curl_easy_init());
+  CURLM* multi = Multi();
+  transfer->easy.reset(multi ? curl_easy_init() : nullptr);
   CURL* easy = transfer->easy.get();
-  if (!multi_ || !easy) {
+  if (!easy) {
     request->Finish(0, {}, "cannot start an HTTP transfer (libcurl out of resources)");
     Log::Warn("HTTP request to " + url + " failed: " + request->Error());
     return request;
@@ -153,7 +161,7 @@ std::shared_ptr<HttpRequest> HttpClient::Start(const std::string& url, const Htt
     curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(postBody->size()));
     curl_easy_setopt(easy, CURLOPT_COPYPOSTFIELDS, postBody->c_str());
   }
-  if (curl_multi_add_handle(multi_.get(), easy) != CURLM_OK) {
+  if (curl_multi_add_handle(multi, easy) != CURLM_OK) {
     request->Finish(0, {}, "cannot queue the HTTP transfer");
     Log::Warn("HTTP request to " + url + " failed: " + request->Error());
     return request;

@@ -65,8 +65,11 @@ class HttpClient {
   std::shared_ptr<HttpRequest> Start(const std::string& url, const HttpOptions& options,
                                      const std::string* postBody);
   void Complete(void* easy, int result);
+  // The transfer set, made on the first request; null when libcurl cannot make one.
+  void* Multi();
 
   std::unique_ptr<void, MultiCleanup> multi_;
+  bool multiFailed_ = false;
   std::unordered_map<void*, std::unique_ptr<Transfer>> transfers_;
 };
 

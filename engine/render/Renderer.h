@@ -19,6 +19,8 @@ struct RenderStats {
   int textUploads = 0;
   /// Cached text textures alive after the frame.
   int cachedTexts = 0;
+  /// Shader programs compiled so far; a mesh variant is compiled when an item first needs it.
+  int shaderPrograms = 0;
 };
 
 /// The render back end the engine talks to: GPU resources by handle, and one frame at a time.

@@ -102,6 +102,7 @@ struct MeshProgram {
   GLint viewProj = -1, model = -1, normalMatrix = -1, uvTransform = -1, shadowMatrix = -1, color = -1,
         toLight = -1, lightColor = -1, ambient = -1, shadowStrength = -1;
   uint64_t frameStamp = 0;  // the frame whose shared uniforms are set
+  bool failed = false;      // tried once and refused by the driver
 };
 
 struct TextEntry {
@@ -214,7 +215,9 @@ struct GlRenderer::Impl {
   Mat4 ShadowViewProj(const RenderFrame& frame, int width, int height) const;
   void RenderShadowMap(const RenderFrame& frame, const Mat4& lightViewProj);
   int VariantOf(const Material& material) const;
-  void UseMeshProgram(int variant, const LightSetup& light);
+  bool BuildMeshProgram(int variant);
+  // Binds the variant and this frame's shared uniforms; false when it cannot be built.
+  bool UseMeshProgram(int variant, const LightSetup& light);
   void BindTexture(GLuint id);
   void BindVao(GLuint vao);
   GLuint TextureId(TextureHandle handle);
@@ -226,35 +229,47 @@ struct GlRenderer::Impl {
   void DrawStream(StreamKind kind, const Mat4& matrix);
 };
 
+// A variant is compiled the first time an item needs it: on software GL each one holds a megabyte or two
+// of compiler state and machine code, and a level draws only some of them.
+bool GlRenderer::Impl::BuildMeshProgram(int v) {
+  MeshProgram& p = meshPrograms[v];
+  if (p.id || p.failed) return p.id != 0;
+  std::string defines;
+  if (v & kLit) defines += "#define LIT\n";
+  if (v & kTextured) defines += "#define TEXTURED\n";
+  if (v & kShadowed) defines += "#define SHADOWS\n";
+  std::string error;
+  p.id = glshaders::BuildProgram(defines, glshaders::kMeshVertex, glshaders::kMeshFragment, error);
+  if (!p.id) {
+    p.failed = true;
+    Log::Error("Renderer: mesh shader variant " + std::to_string(v) + " failed to build: " + error +
+               "; items drawn with it are left out");
+    return false;
+  }
+  const auto at = [&](const char* name) { return glGetUniformLocation(p.id, name); };
+  p.viewProj = at("uViewProj");
+  p.model = at("uModel");
+  p.normalMatrix = at("uNormalMatrix");
+  p.uvTransform = at("uUvTransform");
+  p.shadowMatrix = at("uShadowMatrix");
+  p.color = at("uColor");
+  p.toLight = at("uToLight");
+  p.lightColor = at("uLightColor");
+  p.ambient = at("uAmbient");
+  p.shadowStrength = at("uShadowStrength");
+  glUseProgram(p.id);
+  glUniform1i(at("uTexture"), 0);
+  glUniform1i(at("uShadowMap"), 1);
+  currentProgram = -1;
+  ++stats.shaderPrograms;
+  return true;
+}
+
+// The plain variant is built at once, so a driver that cannot compile the mesh shader at all is found
+// before the first frame.
 bool GlRenderer::Impl::BuildPrograms() {
   std::string error;
-  for (int v = 0; v < kVariantCount; ++v) {
-    if ((v & kShadowed) && !(v & kLit)) continue;
-    std::string defines;
-    if (v & kLit) defines += "#define LIT\n";
-    if (v & kTextured) defines += "#define TEXTURED\n";
-    if (v & kShadowed) defines += "#define SHADOWS\n";
-    MeshProgram& p = meshPrograms[v];
-    p.id = glshaders::BuildProgram(defines, glshaders::kMeshVertex, glshaders::kMeshFragment, error);
-    if (!p.id) {
-      Log::Error("Renderer: mesh shader failed to build: " + error);
-      return false;
-    }
-    const auto at = [&](const char* name) { return glGetUniformLocation(p.id, name); };
-    p.viewProj = at("uViewProj");
-    p.model = at("uModel");
-    p.normalMatrix = at("uNormalMatrix");
-    p.uvTransform = at("uUvTransform");
-    p.shadowMatrix = at("uShadowMatrix");
-    p.color = at("uColor");
-    p.toLight = at("uToLight");
-    p.lightColor = at("uLightColor");
-    p.ambient = at("uAmbient");
-    p.shadowStrength = at("uShadowStrength");
-    glUseProgram(p.id);
-    glUniform1i(at("uTexture"), 0);
-    glUniform1i(at("uShadowMap"), 1);
-  }
+  if (!BuildMeshProgram(0)) return false;
   depthProgram = glshaders::BuildProgram("", glshaders::kDepthVertex, glshaders::kDepthFragment, error);
   streamProgram =
       depthProgram ? glshaders::BuildProgram("", glshaders::kStreamVertex, glshaders::kStreamFragment, error)
@@ -263,6 +278,7 @@ bool GlRenderer::Impl::BuildPrograms() {
     Log::Error("Renderer: shader failed to build: " + error);
     return false;
   }
+  stats.shaderPrograms += 2;
   depthViewProj = glGetUniformLocation(depthProgram, "uViewProj");
   depthModel = glGetUniformLocation(depthProgram, "uModel");
   streamViewProj = glGetUniformLocation(streamProgram, "uViewProj");
@@ -536,12 +552,13 @@ void GlRenderer::Impl::RenderShadowMap(const RenderFrame& frame, const Mat4& lig
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 
-void GlRenderer::Impl::UseMeshProgram(int variant, const LightSetup& light) {
-  if (currentProgram == variant) return;
+bool GlRenderer::Impl::UseMeshProgram(int variant, const LightSetup& light) {
+  if (currentProgram == variant) return true;
+  if (!BuildMeshProgram(variant)) return false;
   MeshProgram& p = meshPrograms[variant];
   glUseProgram(p.id);
   currentProgram = variant;
-  if (p.frameStamp == frameIndex) return;
+  if (p.frameStamp == frameIndex) return true;
   p.frameStamp = frameIndex;
   glUniformMatrix4fv(p.viewProj, 1, GL_FALSE, glm::value_ptr(viewProj));
   glUniformMatrix4fv(p.shadowMatrix, 1, GL_FALSE, glm::value_ptr(shadowMatrix));
@@ -550,6 +567,7 @@ void GlRenderer::Impl::UseMeshProgram(int variant, const LightSetup& light) {
   glUniform3fv(p.lightColor, 1, glm::value_ptr(light.color));
   glUniform3fv(p.ambient, 1, glm::value_ptr(light.ambient));
   glUniform1f(p.shadowStrength, std::clamp(light.shadowStrength, 0.f, 1.f));
+  return true;
 }
 
 void GlRenderer::Impl::BindTexture(GLuint id) {
@@ -579,7 +597,7 @@ void GlRenderer::Impl::DrawItems(const RenderFrame& frame, const std::vector<uin
     if (!mesh || mesh->indexCount == 0) continue;
     const Material& m = item.material;
     const int variant = VariantOf(m);
-    UseMeshProgram(variant, frame.light);
+    if (!UseMeshProgram(variant, frame.light)) continue;
     const MeshProgram& p = meshPrograms[variant];
     if (variant & kTextured) BindTexture(TextureId(m.texture));
     BindVao(mesh->vao);
@@ -852,10 +870,11 @@ void GlRenderer::Render(const RenderFrame& frame, int width, int height) {
   assert(width > 0 && height > 0);
   width = std::max(width, 1);
   height = std::max(height, 1);
-  const int uploadsBefore = r.stats.meshUploads, textBefore = r.stats.textUploads;
+  const RenderStats before = r.stats;
   r.stats = {};
-  r.stats.meshUploads = uploadsBefore;
-  r.stats.textUploads = textBefore;
+  r.stats.meshUploads = before.meshUploads;
+  r.stats.textUploads = before.textUploads;
+  r.stats.shaderPrograms = before.shaderPrograms;
   ++r.frameIndex;
   r.currentProgram = -1;
   r.currentTexture = ~0u;

@@ -122,6 +122,43 @@ TEST_F(GlRendererTest, BoxWhereTheCameraLooksFillsTheCentreAndLeavesTheCornersCl
   renderer_->DestroyMesh(box);
 }
 
+// Mesh variants are compiled when an item first needs one: that first frame already draws it right.
+TEST_F(GlRendererTest, AFreshRendererCompilesEachMeshVariantOnItsFirstUseAndDrawsItThatFrame) {
+  std::unique_ptr<GlRenderer> fresh = GlRenderer::Create();
+  ASSERT_TRUE(fresh);
+  const int atStart = fresh->Stats().shaderPrograms;
+  const MeshHandle box = fresh->CreateMesh(primitives::Box(Vec3(2.f)), false);
+  frame_.light.direction = {0.f, -1.f, 0.f};
+  frame_.light.ambient = Vec3(0.25f);
+  frame_.light.color = Vec3(0.75f);
+  frame_.light.shadows = ShadowMode::Off;
+  struct Case {
+    const char* name;
+    bool unlit;
+    ShadowMode shadows;
+    int newPrograms;
+  } cases[] = {
+      {"unlit, built at start", true, ShadowMode::Off, 0},
+      {"lit", false, ShadowMode::Off, 1},
+      {"lit again", false, ShadowMode::Off, 0},
+      {"lit and shadowed", false, ShadowMode::Hard, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const int before = fresh->Stats().shaderPrograms;
+    Material m = Unlit({0.8f, 0.2f, 0.f, 1.f});
+    m.unlit = c.unlit;
+    frame_.light.shadows = c.shadows;
+    frame_.items = {{box, m, Mat4(1.f), RenderQueue::Opaque}};
+    fresh->Render(frame_, kSize, kSize);
+    pixels_ = fresh->ReadPixels(kSize, kSize);
+    EXPECT_EQ(fresh->Stats().shaderPrograms, before + c.newPrograms);
+    ExpectColor(At(kSize / 2, kSize / 2), {204, 51, 0, 255});
+  }
+  EXPECT_LT(fresh->Stats().shaderPrograms, atStart + 4) << "variants nothing drew are never compiled";
+  fresh->DestroyMesh(box);
+}
+
 TEST_F(GlRendererTest, ObjectsAppearOnTheSideTheyLieOnRelativeToTheCamera) {
   const MeshHandle box = Mesh(primitives::Box(Vec3(1.f)));
   CameraView ahead;  // at eye height looking along +z
