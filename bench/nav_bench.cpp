@@ -53,9 +53,8 @@ NavBuildSettings SettingsFor(const benchmark::State& state) {
   return s;
 }
 
-void BM_NavMeshBuildArena(benchmark::State& state) {
+void BuildArena(benchmark::State& state, const NavBuildSettings& settings) {
   const Arena& arena = TheArena();
-  const NavBuildSettings settings = SettingsFor(state);
   NavMesh mesh;
   for (auto _ : state) {
     const NavBuildStatus status = mesh.Build(arena.floor, arena.obstacles, settings);
@@ -63,10 +62,30 @@ void BM_NavMeshBuildArena(benchmark::State& state) {
   }
   state.counters["polys"] = mesh.PolyCount();
 }
+
+void BM_NavMeshBuildArena(benchmark::State& state) { BuildArena(state, SettingsFor(state)); }
 // Args: region method (0 watershed, 1 monotone), cell size in hundredths of a unit; the defaults are 0/30.
 BENCHMARK(BM_NavMeshBuildArena)
     ->ArgsProduct({{0, 1}, {20, 25, 30}})
     ->Unit(benchmark::kMillisecond)
+    ->MinTime(0.2)
+    ->Repetitions(10)
+    ->ReportAggregatesOnly(true);
+
+// Args: tile size in cells (0 = one tile), build threads (0 = one per hardware thread); monotone regions
+// and no height samples, as the play scene builds.
+void BM_NavMeshBuildArenaTiled(benchmark::State& state) {
+  NavBuildSettings settings;
+  settings.regionMethod = NavRegionMethod::Monotone;
+  settings.detailSampleDistance = 0.f;
+  settings.tileSize = static_cast<int>(state.range(0));
+  settings.buildThreads = static_cast<int>(state.range(1));
+  BuildArena(state, settings);
+}
+BENCHMARK(BM_NavMeshBuildArenaTiled)
+    ->ArgsProduct({{0, 32, 48, 64, 96}, {1, 0}})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
     ->MinTime(0.2)
     ->Repetitions(10)
     ->ReportAggregatesOnly(true);

@@ -105,8 +105,8 @@ void BuildGenerator(Scene& scene, GameObject& cover, PlayFeedback& feedback) {
   surface.settings.regionMethod = NavRegionMethod::Monotone;
   // Every floor is flat, so the polygons' own heights are exact: height samples would only cost time.
   surface.settings.detailSampleDistance = 0.f;
-  // Tiles of 48 cells (14.4 units) build on every core; even on one core they beat a single tile, whose
-  // voxels outgrow the caches on the largest arenas, and their shorter polygons give shorter paths.
+  // Tiles of 48 cells (14.4 units) build on every core. Their borders add a quarter to a half to the work,
+  // so one core alone is slower than with a single tile; their shorter polygons give shorter paths.
   surface.settings.tileSize = 48;
   surface.settings.buildThreads = 0;
   g.surface = Ref<NavMeshSurface>(surface);
