@@ -1,15 +1,14 @@
 #include "engine/net/HttpClient.h"
 
-#include <curl/curl.h>
-
 #include <algorithm>
 #include <array>
 #include <cassert>
 #include <cctype>
 #include <cmath>
-#include <mutex>
 
 #include "engine/core/Log.h"
+#include "engine/core/SharedModule.h"
+#include "engine/net/detail/CurlApi.h"
 
 namespace ss {
 
@@ -18,16 +17,24 @@ namespace {
 constexpr const char* kAllowedSchemes = "http,https";
 constexpr long kMaxRedirects = 5;
 
-struct EasyCleanup {
-  void operator()(CURL* easy) const { curl_easy_cleanup(easy); }
-};
-
-void InitCurlOnce() {
-  static std::once_flag once;
-  std::call_once(once, [] {
-    if (curl_global_init(CURL_GLOBAL_DEFAULT) != CURLE_OK) Log::Error("libcurl failed to initialise");
-  });
+// The libcurl table, loaded and started on the first request; null, logged once, when it cannot be loaded.
+const detail::CurlApi* Curl() {
+  static const detail::CurlApi* const api = [] {
+    std::string error;
+    const detail::CurlApi* loaded = detail::LoadCurlApi(SS_CURL_MODULE, &error);
+    if (!loaded)
+      Log::Error(error + "; every HTTP request fails");
+    else if (loaded->global_init(CURL_GLOBAL_DEFAULT) != CURLE_OK)
+      Log::Error("libcurl failed to initialise");
+    return loaded;
+  }();
+  return api;
 }
+
+// Easy handles exist only once the table is loaded.
+struct EasyCleanup {
+  void operator()(CURL* easy) const { Curl()->easy_cleanup(easy); }
+};
 
 long Milliseconds(double seconds) {
   assert(seconds > 0 && "HTTP timeouts must be positive");
@@ -57,6 +64,17 @@ std::unique_ptr<HttpClient>& InstalledClient() {
 
 }  // namespace
 
+namespace detail {
+
+const CurlApi* LoadCurlApi(const std::filesystem::path& module, std::string* error) {
+  std::string why;
+  const auto entry = reinterpret_cast<CurlApiFn>(LoadModuleSymbol(module, kCurlApiSymbol, &why));
+  if (!entry && error) *error = "HTTP is not available: " + why;
+  return entry ? entry() : nullptr;
+}
+
+}  // namespace detail
+
 struct HttpClient::Transfer {
   std::unique_ptr<CURL, EasyCleanup> easy;
   std::shared_ptr<HttpRequest> request;
@@ -79,15 +97,15 @@ struct HttpClient::Transfer {
   }
 };
 
-void HttpClient::MultiCleanup::operator()(void* multi) const { curl_multi_cleanup(multi); }
+void HttpClient::MultiCleanup::operator()(void* multi) const { Curl()->multi_cleanup(multi); }
 
 HttpClient::HttpClient() = default;
 
 // libcurl starts (with OpenSSL behind it, 2 MB) on the first request, so a run that sends none never pays.
 void* HttpClient::Multi() {
   if (!multi_ && !multiFailed_) {
-    InitCurlOnce();
-    multi_.reset(curl_multi_init());
+    const detail::CurlApi* curl = Curl();
+    multi_.reset(curl ? curl->multi_init() : nullptr);
     multiFailed_ = !multi_;
     if (multiFailed_) Log::Error("libcurl could not create a transfer set; every HTTP request will fail");
   }
@@ -96,7 +114,7 @@ void* HttpClient::Multi() {
 
 HttpClient::~HttpClient() {
   for (auto& [easy, transfer] : transfers_) {
-    curl_multi_remove_handle(multi_.get(), easy);
+    Curl()->multi_remove_handle(multi_.get(), easy);
     transfer->request->Finish(0, {}, "aborted: the HTTP client shut down before the request finished");
   }
   transfers_.clear();
@@ -131,37 +149,38 @@ std::shared_ptr<HttpRequest> HttpClient::Start(const std::string& url, const Htt
   transfer->request = request;
   transfer->maxBodyBytes = options.maxBodyBytes;
   CURLM* multi = Multi();
-  transfer->easy.reset(multi ? curl_easy_init() : nullptr);
+  const detail::CurlApi* curl = multi ? Curl() : nullptr;
+  transfer->easy.reset(curl ? curl->easy_init() : nullptr);
   CURL* easy = transfer->easy.get();
   if (!easy) {
-    request->Finish(0, {}, "cannot start an HTTP transfer (libcurl out of resources)");
+    request->Finish(0, {}, "cannot start an HTTP transfer (libcurl not available or out of resources)");
     Log::Warn("HTTP request to " + url + " failed: " + request->Error());
     return request;
   }
-  curl_easy_setopt(easy, CURLOPT_URL, url.c_str());
-  curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, kAllowedSchemes);
-  curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, kAllowedSchemes);
-  curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
-  curl_easy_setopt(easy, CURLOPT_MAXREDIRS, kMaxRedirects);
-  curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
-  curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, Milliseconds(options.connectTimeoutSeconds));
-  curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, Milliseconds(options.totalTimeoutSeconds));
-  curl_easy_setopt(easy, CURLOPT_ACCEPT_ENCODING, "");
-  curl_easy_setopt(easy, CURLOPT_USERAGENT, "shadowstep");
-  curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, transfer->errorText.data());
-  curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &Transfer::Receive);
-  curl_easy_setopt(easy, CURLOPT_WRITEDATA, transfer.get());
+  curl->easy_setopt(easy, CURLOPT_URL, url.c_str());
+  curl->easy_setopt(easy, CURLOPT_PROTOCOLS_STR, kAllowedSchemes);
+  curl->easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, kAllowedSchemes);
+  curl->easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
+  curl->easy_setopt(easy, CURLOPT_MAXREDIRS, kMaxRedirects);
+  curl->easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
+  curl->easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, Milliseconds(options.connectTimeoutSeconds));
+  curl->easy_setopt(easy, CURLOPT_TIMEOUT_MS, Milliseconds(options.totalTimeoutSeconds));
+  curl->easy_setopt(easy, CURLOPT_ACCEPT_ENCODING, "");
+  curl->easy_setopt(easy, CURLOPT_USERAGENT, "shadowstep");
+  curl->easy_setopt(easy, CURLOPT_ERRORBUFFER, transfer->errorText.data());
+  curl->easy_setopt(easy, CURLOPT_WRITEFUNCTION, &Transfer::Receive);
+  curl->easy_setopt(easy, CURLOPT_WRITEDATA, transfer.get());
   if (options.noBody) {
-    curl_easy_setopt(easy, CURLOPT_NOBODY, 1L);
+    curl->easy_setopt(easy, CURLOPT_NOBODY, 1L);
   } else {
     // A declared length over the cap fails before any body byte is read.
-    curl_easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(options.maxBodyBytes));
+    curl->easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(options.maxBodyBytes));
   }
   if (postBody) {
-    curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(postBody->size()));
-    curl_easy_setopt(easy, CURLOPT_COPYPOSTFIELDS, postBody->c_str());
+    curl->easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(postBody->size()));
+    curl->easy_setopt(easy, CURLOPT_COPYPOSTFIELDS, postBody->c_str());
   }
-  if (curl_multi_add_handle(multi, easy) != CURLM_OK) {
+  if (curl->multi_add_handle(multi, easy) != CURLM_OK) {
     request->Finish(0, {}, "cannot queue the HTTP transfer");
     Log::Warn("HTTP request to " + url + " failed: " + request->Error());
     return request;
@@ -173,9 +192,10 @@ std::shared_ptr<HttpRequest> HttpClient::Start(const std::string& url, const Htt
 void HttpClient::Update() {
   if (!multi_) return;
   int running = 0;
-  curl_multi_perform(multi_.get(), &running);
+  const detail::CurlApi* curl = Curl();
+  curl->multi_perform(multi_.get(), &running);
   int queued = 0;
-  while (CURLMsg* message = curl_multi_info_read(multi_.get(), &queued)) {
+  while (CURLMsg* message = curl->multi_info_read(multi_.get(), &queued)) {
     if (message->msg == CURLMSG_DONE) Complete(message->easy_handle, message->data.result);
   }
 }
@@ -185,17 +205,18 @@ void HttpClient::Complete(void* easy, int result) {
   assert(found != transfers_.end());
   std::unique_ptr<Transfer> transfer = std::move(found->second);
   transfers_.erase(found);
-  curl_multi_remove_handle(multi_.get(), easy);
+  const detail::CurlApi* curl = Curl();
+  curl->multi_remove_handle(multi_.get(), easy);
 
   long status = 0;
-  curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &status);
+  curl->easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &status);
   std::string error;
   if (transfer->overCap || result == CURLE_FILESIZE_EXCEEDED) {
     error = "response body larger than the limit of " + std::to_string(transfer->maxBodyBytes) + " bytes";
     transfer->body.clear();
   } else if (result != CURLE_OK) {
     error = transfer->errorText[0] ? transfer->errorText.data()
-                                   : curl_easy_strerror(static_cast<CURLcode>(result));
+                                   : curl->easy_strerror(static_cast<CURLcode>(result));
   } else if (status >= 400) {
     error = "HTTP " + std::to_string(status);
   }

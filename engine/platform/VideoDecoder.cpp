@@ -1,8 +1,6 @@
 #include "engine/platform/VideoDecoder.h"
 
-#include <SDL2/SDL_error.h>
-#include <SDL2/SDL_loadso.h>
-
+#include "engine/core/SharedModule.h"
 #include "engine/platform/detail/VideoCodec.h"
 
 namespace ss {
@@ -10,13 +8,9 @@ namespace ss {
 namespace detail {
 
 OpenVideoCodecFn LoadVideoCodec(const std::filesystem::path& module, std::string* error) {
-  void* library = SDL_LoadObject(module.c_str());
-  void* entry = library ? SDL_LoadFunction(library, kOpenVideoCodecSymbol) : nullptr;
-  if (!entry) {
-    if (error) *error = "video decoding is not available (" + std::string(SDL_GetError()) + ")";
-    if (library) SDL_UnloadObject(library);
-    return nullptr;
-  }
+  std::string why;
+  void* entry = LoadModuleSymbol(module, kOpenVideoCodecSymbol, &why);
+  if (!entry && error) *error = "video decoding is not available: " + why;
   return reinterpret_cast<OpenVideoCodecFn>(entry);
 }
 
@@ -31,7 +25,7 @@ VideoDecoder::~VideoDecoder() = default;
 
 std::unique_ptr<VideoDecoder> VideoDecoder::Open(const std::filesystem::path& file, std::string* error) {
   static std::string loadError;
-  static const detail::OpenVideoCodecFn open = detail::LoadVideoCodec(SHADOWSTEP_VIDEO_MODULE, &loadError);
+  static const detail::OpenVideoCodecFn open = detail::LoadVideoCodec(SS_VIDEO_MODULE, &loadError);
   if (!open) {
     if (error) *error = loadError;
     return nullptr;

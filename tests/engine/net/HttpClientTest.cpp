@@ -1,5 +1,7 @@
 #include "engine/net/HttpClient.h"
 
+#include "engine/net/detail/CurlApi.h"
+
 #include <arpa/inet.h>
 #include <gtest/gtest.h>
 #include <httplib.h>
@@ -9,6 +11,8 @@
 #include <zlib.h>
 
 #include <chrono>
+#include <filesystem>
+#include <fstream>
 #include <nlohmann/json.hpp>
 #include <thread>
 
@@ -310,6 +314,20 @@ TEST_F(HttpClientTest, NoBodyRequestsGetTheStatusWithoutReadingTheBody) {
     EXPECT_EQ(request->Status(), c.status) << c.path;
     EXPECT_TRUE(request->Bytes().empty()) << c.path;
   }
+}
+
+// libcurl sits in a module loaded on the first request; one that cannot be loaded is refused with a reason.
+TEST(HttpClientModuleTest, AnHttpModuleThatCannotBeLoadedIsRefusedWithAReason) {
+  const std::filesystem::path text =
+      std::filesystem::temp_directory_path() / ("ss_net_not_a_module_" + std::to_string(getpid()) + ".so");
+  std::ofstream(text) << "plain text";
+  for (const std::filesystem::path& module :
+       {std::filesystem::path("/nonexistent/ss_curl_module.so"), text, std::filesystem::path("libm.so.6")}) {
+    std::string error;
+    EXPECT_EQ(detail::LoadCurlApi(module, &error), nullptr) << module;
+    EXPECT_NE(error.find("HTTP is not available"), std::string::npos) << module << ": " << error;
+  }
+  std::filesystem::remove(text);
 }
 
 TEST(HttpClientMainTest, MainIsCreatedOnDemandAndInstallHandsBackThePreviousClient) {
