@@ -4,6 +4,8 @@ namespace ss::glshaders {
 
 using namespace gl;
 
+// The item colour, set per draw, is a vertex-stage uniform handed on flat: on software GL a fragment uniform
+// that changes per draw makes the driver keep a whole rasteriser state (about 30 KB) per draw per frame.
 const char* const kMeshVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
@@ -13,10 +15,13 @@ uniform mat4 uModel;
 uniform mat3 uNormalMatrix;
 uniform vec4 uUvTransform;
 uniform mat4 uShadowMatrix;
+uniform vec4 uColor;
 out vec3 vNormal;
 out vec2 vUv;
 out vec3 vShadow;
+flat out vec4 vColor;
 void main() {
+  vColor = uColor;
   vec4 world = uModel * vec4(aPosition, 1.0);
   gl_Position = uViewProj * world;
   vNormal = uNormalMatrix * aNormal;
@@ -34,7 +39,7 @@ const char* const kMeshFragment = R"(
 in vec3 vNormal;
 in vec2 vUv;
 in vec3 vShadow;
-uniform vec4 uColor;
+flat in vec4 vColor;
 uniform sampler2D uTexture;
 uniform sampler2DShadow uShadowMap;
 uniform vec3 uToLight;
@@ -43,7 +48,7 @@ uniform vec3 uAmbient;
 uniform float uShadowStrength;
 out vec4 fragColor;
 void main() {
-  vec4 color = uColor;
+  vec4 color = vColor;
 #ifdef TEXTURED
   color *= texture(uTexture, vUv);
 #endif
