@@ -107,7 +107,9 @@ void* HttpClient::Multi() {
     const detail::CurlApi* curl = Curl();
     multi_.reset(curl ? curl->multi_init() : nullptr);
     multiFailed_ = !multi_;
-    if (multiFailed_) Log::Error("libcurl could not create a transfer set; every HTTP request will fail");
+    // A module that did not load has said so already.
+    if (multiFailed_ && curl)
+      Log::Error("libcurl could not create a transfer set; every HTTP request will fail");
   }
   return multi_.get();
 }
