@@ -14,9 +14,11 @@ void* LoadModuleSymbol(const std::filesystem::path& file, const char* symbol, st
   dlerror();
   void* entry = dlsym(module, symbol);
   if (!entry) {
-    const char* why = dlerror();
+    // The reason is copied first: closing the module frees dlerror's text.
+    const char* text = dlerror();
+    const std::string why = text ? text : std::string("no ") + symbol;
     dlclose(module);
-    return fail(why ? why : std::string("no ") + symbol);
+    return fail(why);
   }
   return entry;
 }
