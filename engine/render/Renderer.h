@@ -21,6 +21,8 @@ struct RenderStats {
   int cachedTexts = 0;
   /// Shader programs compiled so far; a mesh variant is compiled when an item first needs it.
   int shaderPrograms = 0;
+  /// Texels of the shadow map the last Render() cleared and filled; 0 without shadows.
+  int shadowTexels = 0;
 };
 
 /// The render back end the engine talks to: GPU resources by handle, and one frame at a time.

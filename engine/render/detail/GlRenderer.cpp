@@ -94,6 +94,15 @@ struct StreamDraw {
   bool round = false;
 };
 
+// The light's view for the shadow pass and the texels it fills.
+struct ShadowRegion {
+  Mat4 viewProj{1.f};
+  glm::ivec2 size{0};
+};
+
+// Casters this far outside the view (units) still throw their shadows into it.
+constexpr float kShadowMargin = 2.f;
+
 // Mesh shader variants: bit 0 lit, bit 1 textured, bit 2 receives shadows (lit only).
 constexpr int kLit = 1, kTextured = 2, kShadowed = 4, kVariantCount = 8;
 
@@ -167,7 +176,7 @@ struct GlRenderer::Impl {
   GLint streamViewProj = -1, streamRound = -1;
 
   GLuint shadowFbo = 0, shadowTexture = 0;
-  int shadowSize = 0;  // edge of the shadow texture as allocated
+  glm::ivec2 shadowSize{0};  // the shadow texture as allocated, in texels
   GLsync lastFrame = nullptr;
   // Render textures by name; the main pass draws into `targetFbo` (0: the window).
   struct RenderTarget {
@@ -205,14 +214,14 @@ struct GlRenderer::Impl {
   bool BuildPrograms();
   bool BuildShadowMap();
   int FittedShadowSize(int width, int height) const;
-  void ResizeShadowMap(int size);
+  void ResizeShadowMap(glm::ivec2 size);
   void BuildStreamBuffer();
   bool Upload(GpuMesh& gpu, const MeshData& data);
   TextEntry* Text(const std::string& text, int pixelSize, Vec3 rgb, bool bold);
   void EvictText();
 
   void SortItems(const RenderFrame& frame);
-  Mat4 ShadowViewProj(const RenderFrame& frame, int width, int height) const;
+  ShadowRegion FitShadowRegion(const RenderFrame& frame, int width, int height) const;
   void RenderShadowMap(const RenderFrame& frame, const Mat4& lightViewProj);
   int VariantOf(const Material& material) const;
   bool BuildMeshProgram(int variant);
@@ -297,11 +306,11 @@ int GlRenderer::Impl::FittedShadowSize(int width, int height) const {
   return std::min(size, settings.shadowMapSize);
 }
 
-void GlRenderer::Impl::ResizeShadowMap(int size) {
+void GlRenderer::Impl::ResizeShadowMap(glm::ivec2 size) {
   if (size == shadowSize) return;
   glBindTexture(GL_TEXTURE_2D, shadowTexture);
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT16, size, size, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_SHORT,
-               nullptr);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT16, size.x, size.y, 0, GL_DEPTH_COMPONENT,
+               GL_UNSIGNED_SHORT, nullptr);
   glBindTexture(GL_TEXTURE_2D, 0);
   shadowSize = size;
 }
@@ -310,7 +319,7 @@ bool GlRenderer::Impl::BuildShadowMap() {
   if (settings.shadowMapSize <= 0) return true;
   glGenTextures(1, &shadowTexture);
   // Portrait phone screens fit in 1024; Render refits to the real view.
-  ResizeShadowMap(FittedShadowSize(960, 540));
+  ResizeShadowMap(glm::ivec2(FittedShadowSize(960, 540)));
   glBindTexture(GL_TEXTURE_2D, shadowTexture);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_BORDER);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_BORDER);
@@ -489,16 +498,27 @@ void GlRenderer::Impl::SortItems(const RenderFrame& frame) {
                    [&](uint32_t a, uint32_t b) { return depth(a) > depth(b); });
 }
 
-Mat4 GlRenderer::Impl::ShadowViewProj(const RenderFrame& frame, int width, int height) const {
+// The light's view over the receivers: a rectangle in light space around the floor the camera sees (or
+// the light's own circle), at the texel density of a square map fitted to the screen. A portrait view
+// fills about half of that square, and software GL pays for every texel it clears and fills.
+ShadowRegion GlRenderer::Impl::FitShadowRegion(const RenderFrame& frame, int width, int height) const {
   const LightSetup& light = frame.light;
+  const Vec3 dir = Normalized(light.direction);
+  // Light space turned like the screen, so the rectangle hugs the view instead of its rotated bounds.
+  Vec3 up = frame.camera.rotation * kUp;
+  if (std::abs(glm::dot(up, dir)) > 0.99f) up = frame.camera.rotation * kForward;
+  const Mat4 rotation = glm::lookAtLH(Vec3(0.f), dir, up);
+  Vec3 points[4];  // in light space
   Vec3 center = light.shadowCenter;
   float radius = light.shadowRadius;
-  if (radius <= 0.f) {
+  if (radius > 0.f) {
+    const Vec3 c = Vec3(rotation * Vec4(center, 1.f));
+    for (int i = 0; i < 4; ++i) points[i] = c + Vec3(i % 2 ? radius : -radius, i / 2 ? radius : -radius, 0.f);
+  } else {
     // Fit the floor region the camera sees, capped so a horizon view keeps usable resolution.
     const float reach = std::min(frame.camera.farClip, 80.f);
     const Vec2 corners[4] = {
         {0.f, 0.f}, {float(width), 0.f}, {0.f, float(height)}, {float(width), float(height)}};
-    Vec3 points[4];
     center = Vec3(0.f);
     for (int i = 0; i < 4; ++i) {
       const ViewRay ray = ScreenPointToRay(frame.camera, corners[i], {width, height});
@@ -508,27 +528,39 @@ Mat4 GlRenderer::Impl::ShadowViewProj(const RenderFrame& frame, int width, int h
       center += points[i] * 0.25f;
     }
     radius = 0.f;
-    for (const Vec3& p : points) radius = std::max(radius, Distance(p, center));
-    radius += 2.f;  // casters just outside the view still throw shadows into it
+    for (Vec3& p : points) {
+      radius = std::max(radius, Distance(p, center));
+      p = Vec3(rotation * Vec4(p, 1.f));
+    }
+    radius += kShadowMargin;
   }
-  const Vec3 dir = Normalized(light.direction);
-  const Vec3 up = std::abs(dir.y) > 0.99f ? kForward : kUp;
-  const Mat4 rotation = glm::lookAtLH(Vec3(0.f), dir, up);
-  // Snap the region to whole texels so shadow edges do not crawl as the camera moves.
-  Vec3 c = Vec3(rotation * Vec4(center, 1.f));
-  const float texel = 2.f * radius / static_cast<float>(std::max(shadowSize, 1));
-  c.x = std::round(c.x / texel) * texel;
-  c.y = std::round(c.y / texel) * texel;
-  const float depthRange = radius * 2.f + 20.f;
-  return glm::orthoLH_NO(c.x - radius, c.x + radius, c.y - radius, c.y + radius, c.z - depthRange,
-                         c.z + depthRange) *
-         rotation;
+  Vec2 lo(points[0]), hi = lo;
+  for (const Vec3& p : points) {
+    lo = glm::min(lo, Vec2(p));
+    hi = glm::max(hi, Vec2(p));
+  }
+  if (light.shadowRadius <= 0.f) {
+    lo -= Vec2(kShadowMargin);
+    hi += Vec2(kShadowMargin);
+  }
+  const Vec2 extent = hi - lo;
+  const int cap = std::max(settings.shadowMapSize, 16);
+  float texel = 2.f * radius / static_cast<float>(FittedShadowSize(width, height));
+  texel = std::max(texel, std::max(extent.x, extent.y) / static_cast<float>(cap - 1));
+  ShadowRegion region;
+  // The size follows the extent alone, so a moving camera keeps one allocation.
+  region.size = glm::min(glm::ivec2(glm::ceil(extent / texel)) + 1, glm::ivec2(cap));
+  // Snap the corner to whole texels so shadow edges do not crawl as the camera moves.
+  lo = glm::floor(lo / texel) * texel;
+  const Vec2 top = lo + Vec2(region.size) * texel;
+  const float c = Vec3(rotation * Vec4(center, 1.f)).z, depthRange = radius * 2.f + 20.f;
+  region.viewProj = glm::orthoLH_NO(lo.x, top.x, lo.y, top.y, c - depthRange, c + depthRange) * rotation;
+  return region;
 }
 
 void GlRenderer::Impl::RenderShadowMap(const RenderFrame& frame, const Mat4& lightViewProj) {
-  const int size = shadowSize;
   glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo);
-  glViewport(0, 0, size, size);
+  glViewport(0, 0, shadowSize.x, shadowSize.y);
   glDepthMask(GL_TRUE);
   glClear(GL_DEPTH_BUFFER_BIT);
   glDisable(GL_CULL_FACE);
@@ -673,6 +705,7 @@ void GlRenderer::Impl::BuildStream(const RenderFrame& frame) {
   for (const ParticleBatch& batch : frame.particles) {
     const GLint first = static_cast<GLint>(stream.size());
     for (const Particle& particle : batch.particles) {
+      if (particle.color.a <= 0.f) continue;
       const Vec3 r = cameraRight * (particle.size * 0.5f), u = cameraUp * (particle.size * 0.5f);
       const Vec3& p = particle.position;
       const Vec3 corners[4] = {p - r + u, p + r + u, p + r - u, p - r - u};
@@ -705,6 +738,8 @@ void GlRenderer::Impl::BuildStream(const RenderFrame& frame) {
       color = Vec4(1.f, 1.f, 1.f, label.color.a * std::clamp(label.opacity, 0.f, 1.f));
       texture = TextureId(entry->texture);
     }
+    // A faded-out screen cover still costs every pixel it spans on software GL.
+    if (color.a <= 0.f) continue;
     const Vec3 corners[4] = {{r.x, r.y, 0.f},
                              {r.x + r.width, r.y, 0.f},
                              {r.x + r.width, r.y + r.height, 0.f},
@@ -893,8 +928,10 @@ void GlRenderer::Render(const RenderFrame& frame, int width, int height) {
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LEQUAL);
   if (r.shadows) {
-    r.ResizeShadowMap(r.FittedShadowSize(width, height));
-    const Mat4 lightViewProj = r.ShadowViewProj(frame, width, height);
+    const ShadowRegion region = r.FitShadowRegion(frame, width, height);
+    r.ResizeShadowMap(region.size);
+    r.stats.shadowTexels = region.size.x * region.size.y;
+    const Mat4& lightViewProj = region.viewProj;
     const Mat4 bias = glm::scale(glm::translate(Mat4(1.f), Vec3(0.5f)), Vec3(0.5f));
     r.shadowMatrix = bias * lightViewProj;
     r.RenderShadowMap(frame, lightViewProj);

@@ -16,7 +16,12 @@ uniform mat3 uNormalMatrix;
 uniform vec4 uUvTransform;
 uniform mat4 uShadowMatrix;
 uniform vec4 uColor;
-out vec3 vNormal;
+uniform vec3 uToLight;
+uniform vec3 uLightColor;
+uniform vec3 uAmbient;
+uniform float uShadowStrength;
+out vec3 vLit;
+out vec3 vShaded;
 out vec2 vUv;
 out vec3 vShadow;
 flat out vec4 vColor;
@@ -24,8 +29,16 @@ void main() {
   vColor = uColor;
   vec4 world = uModel * vec4(aPosition, 1.0);
   gl_Position = uViewProj * world;
-  vNormal = uNormalMatrix * aNormal;
   vUv = aUv * uUvTransform.zw + uUvTransform.xy;
+  // Faces are flat, so the light per vertex is the light per pixel; in shadow only the direct share dims.
+  float diffuse = max(dot(normalize(uNormalMatrix * aNormal), uToLight), 0.0);
+#ifdef SHADOWS
+  vLit = uAmbient + uLightColor * (diffuse * (1.0 - uShadowStrength));
+  vShaded = uLightColor * (diffuse * uShadowStrength);
+#else
+  vLit = uAmbient + uLightColor * diffuse;
+  vShaded = vec3(0.0);
+#endif
 #ifdef SHADOWS
   vec4 s = uShadowMatrix * world;
   vShadow = vec3(s.xy, min(s.z, 1.0));
@@ -36,16 +49,13 @@ void main() {
 )";
 
 const char* const kMeshFragment = R"(
-in vec3 vNormal;
+in vec3 vLit;
+in vec3 vShaded;
 in vec2 vUv;
 in vec3 vShadow;
 flat in vec4 vColor;
 uniform sampler2D uTexture;
 uniform sampler2DShadow uShadowMap;
-uniform vec3 uToLight;
-uniform vec3 uLightColor;
-uniform vec3 uAmbient;
-uniform float uShadowStrength;
 out vec4 fragColor;
 void main() {
   vec4 color = vColor;
@@ -53,11 +63,11 @@ void main() {
   color *= texture(uTexture, vUv);
 #endif
 #ifdef LIT
-  float diffuse = max(dot(normalize(vNormal), uToLight), 0.0);
 #ifdef SHADOWS
-  diffuse *= 1.0 - uShadowStrength * (1.0 - texture(uShadowMap, vShadow));
+  color.rgb *= vLit + vShaded * texture(uShadowMap, vShadow);
+#else
+  color.rgb *= vLit;
 #endif
-  color.rgb *= uAmbient + uLightColor * diffuse;
 #endif
   fragColor = color;
 }

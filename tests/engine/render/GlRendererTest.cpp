@@ -49,6 +49,20 @@ class GlRendererTest : public ::testing::Test {
 
   MeshHandle Mesh(const MeshData& data, bool dynamic = false) { return renderer_->CreateMesh(data, dynamic); }
 
+  // A top-down orthographic view of full-strength hard shadows from `direction`.
+  void ShadowLight(Vec3 direction) {
+    frame_.camera = TopDown(true);
+    frame_.light.direction = direction;
+    frame_.light.shadowStrength = 1.f;
+    frame_.light.shadows = ShadowMode::Hard;
+  }
+
+  static Material Grey() {
+    Material m;
+    m.color = {0.8f, 0.8f, 0.8f, 1.f};
+    return m;
+  }
+
   static Material Unlit(Vec4 color) {
     Material m;
     m.color = color;
@@ -268,11 +282,13 @@ TEST_F(GlRendererTest, UiQuadOpacityBlendsWithWhatIsBehindIt) {
   struct Case {
     float opacity, alpha;
     Rgba want;  // white over the blue clear colour
+    int drawCalls;  // a quad faded out entirely costs no pixels
   } cases[] = {
-      {0.5f, 1.f, {128, 128, 191, 255}},
-      {1.f, 0.5f, {128, 128, 191, 255}},
-      {0.5f, 0.5f, {64, 64, 160, 255}},
-      {0.f, 1.f, kClear},
+      {0.5f, 1.f, {128, 128, 191, 255}, 1},
+      {1.f, 0.5f, {128, 128, 191, 255}, 1},
+      {0.5f, 0.5f, {64, 64, 160, 255}, 1},
+      {0.f, 1.f, kClear, 0},
+      {1.f, 0.f, kClear, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.opacity * 10 + c.alpha);
@@ -284,6 +300,7 @@ TEST_F(GlRendererTest, UiQuadOpacityBlendsWithWhatIsBehindIt) {
     Draw();
     ExpectColor(At(128, 128), c.want, 3);
     ExpectColor(At(32, 32), kClear, 0);
+    EXPECT_EQ(renderer_->Stats().drawCalls, c.drawCalls);
   }
 }
 
@@ -437,12 +454,8 @@ TEST_F(GlRendererTest, ShadowsDarkenTheFloorUnderACasterAndNowhereElse) {
 TEST_F(GlRendererTest, ItemsOutOfViewAreNotDrawnButStillCastTheirShadowsIntoIt) {
   const MeshHandle floor = Mesh(primitives::Plane({30.f, 30.f}));
   const MeshHandle box = Mesh(primitives::Box(Vec3(1.5f)));
-  frame_.camera = TopDown(true);
-  frame_.light.direction = {1.f, -1.f, 0.f};
-  frame_.light.shadowStrength = 1.f;
-  frame_.light.shadows = ShadowMode::Hard;
-  Material grey;
-  grey.color = {0.8f, 0.8f, 0.8f, 1.f};
+  ShadowLight({1.f, -1.f, 0.f});
+  const Material grey = Grey();
   frame_.items = {{floor, grey, Mat4(1.f), RenderQueue::Opaque},
                   {box, grey, glm::translate(Mat4(1.f), {-6.5f, 2.f, 0.f}), RenderQueue::Opaque}};
   Draw();
@@ -455,6 +468,28 @@ TEST_F(GlRendererTest, ItemsOutOfViewAreNotDrawnButStillCastTheirShadowsIntoIt) 
                           RenderQueue::Transparent});
   Draw();
   EXPECT_EQ(renderer_->Stats().drawCalls, drawn) << "far boxes are drawn in no pass";
+  renderer_->DestroyMesh(floor);
+  renderer_->DestroyMesh(box);
+}
+
+// A portrait view sees a tall strip of floor: the shadow map covers that strip at the density of a square
+// map fitted to the screen, in about half the texels, and a caster at the top of the strip still shadows.
+TEST_F(GlRendererTest, ShadowMapHugsAPortraitViewAndStillShadowsItsEdges) {
+  const MeshHandle floor = Mesh(primitives::Plane({60.f, 60.f}));
+  const MeshHandle box = Mesh(primitives::Box(Vec3(1.f)));
+  ShadowLight({0.35f, -1.f, 0.45f});
+  frame_.camera.orthographicSize = 10.f;  // x in [-5, 5], z in [-10, 10] on a 128 x 256 view
+  const Material grey = Grey();
+  frame_.items = {{floor, grey, Mat4(1.f), RenderQueue::Opaque},
+                  {box, grey, glm::translate(Mat4(1.f), {3.f, 1.5f, 8.f}), RenderQueue::Opaque}};
+  renderer_->Render(frame_, kSize / 2, kSize);
+  EXPECT_GT(renderer_->Stats().shadowTexels, 0);
+  EXPECT_LT(renderer_->Stats().shadowTexels, kSize * kSize * 6 / 10) << "a square map would hold 256 x 256";
+  pixels_ = renderer_->ReadPixels(kSize / 2, kSize);
+  // The box spans heights 1 to 2, so its shadow lies 0.35 to 0.7 units towards +x and 0.45 to 0.9 towards +z.
+  const Vec3 s = WorldToScreenPoint(frame_.camera, {3.9f, 0.f, 9.1f}, {kSize / 2, kSize});
+  const uint8_t* p = &pixels_[(static_cast<size_t>(s.y) * (kSize / 2) + static_cast<size_t>(s.x)) * 4];
+  EXPECT_NEAR(p[0], int(0.8f * 0.35f * 255), 3) << "shadow near the top edge of the view";
   renderer_->DestroyMesh(floor);
   renderer_->DestroyMesh(box);
 }
