@@ -37,7 +37,7 @@ struct LightSetup {
 
 /// Which pass draws an item.
 enum class RenderQueue : uint8_t {
-  Opaque,       ///< depth-tested and written, drawn first (sorted by state)
+  Opaque,       ///< depth-tested and written, drawn first (near to far, then by state)
   FloorDecal,   ///< blended over the floor after opaque: no depth write or culling, pulled forward against
                 ///< z-fighting
   Transparent,  ///< blended, back to front, after decals and lines

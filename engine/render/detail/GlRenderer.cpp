@@ -474,10 +474,14 @@ void GlRenderer::Impl::SortItems(const RenderFrame& frame) {
     if (!view.Touches(spheres[i])) continue;
     switch (QueueOf(item)) {
       case RenderQueue::Opaque: {
-        // Shader variant, then texture, then mesh: the costliest state change changes least often.
-        const uint64_t key = (static_cast<uint64_t>(VariantOf(item.material)) << 56) |
-                             (static_cast<uint64_t>(item.material.texture.index & 0xFFFFFF) << 32) |
-                             item.mesh.index;
+        // Near to far by the back of each item's bounds, so the floor comes last and software GL skips
+        // shading what walls and figures already cover; then by shader variant and texture.
+        const float back = std::max(glm::dot(Vec3(spheres[i]) - cameraPosition, cameraForward) + spheres[i].w, 0.f);
+        uint32_t depthBits;
+        std::memcpy(&depthBits, &back, sizeof depthBits);  // a non-negative float orders like its bits
+        const uint64_t key = (static_cast<uint64_t>(depthBits) << 32) |
+                             (static_cast<uint64_t>(VariantOf(item.material)) << 24) |
+                             (item.material.texture.index & 0xFFFFFF);
         sortScratch.emplace_back(key, i);
         break;
       }
