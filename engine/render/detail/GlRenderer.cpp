@@ -567,7 +567,11 @@ void GlRenderer::Impl::RenderShadowMap(const RenderFrame& frame, const Mat4& lig
   glViewport(0, 0, shadowSize.x, shadowSize.y);
   glDepthMask(GL_TRUE);
   glClear(GL_DEPTH_BUFFER_BIT);
-  glDisable(GL_CULL_FACE);
+  // Closed casters store their far faces: half the fill, and a lit face never shadows itself. Faces turned
+  // from the light get no direct light whatever the map says.
+  glEnable(GL_CULL_FACE);
+  glCullFace(GL_FRONT);
+  glFrontFace(GL_CW);
   glEnable(GL_POLYGON_OFFSET_FILL);
   glPolygonOffset(2.f, 4.f);
   glUseProgram(depthProgram);
@@ -585,6 +589,7 @@ void GlRenderer::Impl::RenderShadowMap(const RenderFrame& frame, const Mat4& lig
     ++stats.drawCalls;
   }
   glDisable(GL_POLYGON_OFFSET_FILL);
+  glCullFace(GL_BACK);
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 
