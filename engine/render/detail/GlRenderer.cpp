@@ -103,6 +103,9 @@ struct ShadowRegion {
 // Casters this far outside the view (units) still throw their shadows into it.
 constexpr float kShadowMargin = 2.f;
 
+// Opaque items are ordered near to far in bands this deep, units.
+constexpr float kDepthBand = 2.f;
+
 // Mesh shader variants: bit 0 lit, bit 1 textured, bit 2 receives shadows (lit only).
 constexpr int kLit = 1, kTextured = 2, kShadowed = 4, kVariantCount = 8;
 
@@ -475,11 +478,13 @@ void GlRenderer::Impl::SortItems(const RenderFrame& frame) {
     switch (QueueOf(item)) {
       case RenderQueue::Opaque: {
         // Near to far by the back of each item's bounds, so the floor comes last and software GL skips
-        // shading what walls and figures already cover; then by shader variant and texture.
-        const float back = std::max(glm::dot(Vec3(spheres[i]) - cameraPosition, cameraForward) + spheres[i].w, 0.f);
-        uint32_t depthBits;
-        std::memcpy(&depthBits, &back, sizeof depthBits);  // a non-negative float orders like its bits
-        const uint64_t key = (static_cast<uint64_t>(depthBits) << 32) |
+        // shading what walls and figures already cover; then by shader variant and texture within bands of
+        // depth, since on software GL every texture switch stores a whole rasteriser state for the frame.
+        const float back =
+            std::max(glm::dot(Vec3(spheres[i]) - cameraPosition, cameraForward) + spheres[i].w, 0.f);
+        const float bands = back / kDepthBand;  // a NaN bound sorts last
+        const uint32_t band = bands < 4.0e9f ? static_cast<uint32_t>(bands) : UINT32_MAX;
+        const uint64_t key = (static_cast<uint64_t>(band) << 32) |
                              (static_cast<uint64_t>(VariantOf(item.material)) << 24) |
                              (item.material.texture.index & 0xFFFFFF);
         sortScratch.emplace_back(key, i);
