@@ -31,4 +31,4 @@ test-sanitize: build-asan
 # Every benchmark program, then each figure beside its goal or its peer.
 bench: build
 	@for b in $(BUILD)/bench/*_bench; do echo "== $$b"; $$b --benchmark_color=false; done | tee $(BUILD)/bench.log
-	@echo "== figures"; grep '^figure |' $(BUILD)/bench.log
+	@echo "== figures"; sed 's/\x1b\[[0-9;]*m//g' $(BUILD)/bench.log | grep '^figure |'
