@@ -58,7 +58,7 @@ namespace ss::gl {
   X(PFNGLTEXIMAGE2DPROC, glTexImage2D)                           \
   X(PFNGLTEXSUBIMAGE2DPROC, glTexSubImage2D)                     \
   X(PFNGLTEXPARAMETERIPROC, glTexParameteri)                     \
-  X(PFNGLTEXPARAMETERFVPROC, glTexParameterfv)                   \
+  X(PFNGLSCISSORPROC, glScissor)                                 \
   X(PFNGLDELETETEXTURESPROC, glDeleteTextures)                   \
   X(PFNGLACTIVETEXTUREPROC, glActiveTexture)                     \
   X(PFNGLPIXELSTOREIPROC, glPixelStorei)                         \

@@ -324,10 +324,10 @@ bool GlRenderer::Impl::BuildShadowMap() {
   // Portrait phone screens fit in 1024; Render refits to the real view.
   ResizeShadowMap(glm::ivec2(FittedShadowSize(960, 540)));
   glBindTexture(GL_TEXTURE_2D, shadowTexture);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_BORDER);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_BORDER);
-  const float border[4] = {1.f, 1.f, 1.f, 1.f};  // outside the map counts as lit
-  glTexParameterfv(GL_TEXTURE_2D, GL_TEXTURE_BORDER_COLOR, border);
+  // Outside the map counts as lit: lookups clamp to the outer ring of texels, which casters never fill.
+  // Software GL samples an edge clamp faster than a border colour.
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
   glGenFramebuffers(1, &shadowFbo);
@@ -572,6 +572,8 @@ void GlRenderer::Impl::RenderShadowMap(const RenderFrame& frame, const Mat4& lig
   glViewport(0, 0, shadowSize.x, shadowSize.y);
   glDepthMask(GL_TRUE);
   glClear(GL_DEPTH_BUFFER_BIT);
+  glScissor(1, 1, shadowSize.x - 2, shadowSize.y - 2);
+  glEnable(GL_SCISSOR_TEST);
   // Closed casters store their far faces: half the fill, and a lit face never shadows itself. Faces turned
   // from the light get no direct light whatever the map says.
   glEnable(GL_CULL_FACE);
@@ -594,6 +596,7 @@ void GlRenderer::Impl::RenderShadowMap(const RenderFrame& frame, const Mat4& lig
     ++stats.drawCalls;
   }
   glDisable(GL_POLYGON_OFFSET_FILL);
+  glDisable(GL_SCISSOR_TEST);
   glCullFace(GL_BACK);
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }

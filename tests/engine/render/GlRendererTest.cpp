@@ -494,6 +494,25 @@ TEST_F(GlRendererTest, ShadowMapHugsAPortraitViewAndStillShadowsItsEdges) {
   renderer_->DestroyMesh(box);
 }
 
+// The light's own region ends at x = 2 and a box above the floor straddles that edge: past the map the floor
+// is lit, not streaked with the edge's shadow.
+TEST_F(GlRendererTest, FloorPastTheShadowRegionIsLitEvenWhereACasterTouchesItsEdge) {
+  const MeshHandle floor = Mesh(primitives::Plane({30.f, 30.f}));
+  const MeshHandle box = Mesh(primitives::Box(Vec3(1.f)));
+  ShadowLight({0.f, -1.f, 0.f});
+  frame_.light.shadowCenter = Vec3(0.f);
+  frame_.light.shadowRadius = 2.f;
+  const Material grey = Grey();
+  frame_.items = {{floor, grey, Mat4(1.f), RenderQueue::Opaque},
+                  {box, grey, glm::translate(Mat4(1.f), {2.f, 1.5f, 0.f}), RenderQueue::Opaque}};
+  Draw();
+  const int lit = int(0.8f * (0.35f + 0.85f) * 255);
+  EXPECT_NEAR(AtWorld({3.5f, 0.f, 0.f}).r, lit, 3) << "beyond the region, in line with the box";
+  EXPECT_NEAR(AtWorld({0.f, 0.f, 0.f}).r, lit, 3) << "inside the region, no caster";
+  renderer_->DestroyMesh(floor);
+  renderer_->DestroyMesh(box);
+}
+
 TEST_F(GlRendererTest, LineTextureRunsAlongTheLineAndScrollsWithItsOffset) {
   const uint8_t stripes[8] = {255, 0, 0, 255, 0, 255, 0, 255};  // red, green
   const TextureHandle texture = renderer_->CreateTexture(2, 1, stripes, true, false);
