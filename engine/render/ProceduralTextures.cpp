@@ -26,7 +26,7 @@ float Smooth(float edge, float width, float d) { return std::clamp((edge - d) / 
 // Fills a size x size opaque grey image from a shade function over [0, 1]² (1 is white); surface
 // patterns for lit, tinted materials.
 TextureImage Shade(int size, const std::function<float(float, float)>& shade) {
-  TextureImage img{size, size, std::vector<uint8_t>(static_cast<size_t>(size) * size * 4), true};
+  TextureImage img{size, size, std::vector<uint8_t>(static_cast<size_t>(size) * size * 4), true, false};
   for (int y = 0; y < size; ++y)
     for (int x = 0; x < size; ++x) {
       const float u = (x + 0.5f) / size, v = (y + 0.5f) / size;

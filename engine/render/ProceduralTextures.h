@@ -10,6 +10,9 @@ struct TextureImage {
   int width = 0, height = 0;
   std::vector<uint8_t> rgba;
   bool repeat = false;
+  /// Filtered between texels; grainy surface patterns are not, which keeps their grain crisp and is cheaper
+  /// on software GL.
+  bool smooth = true;
 };
 
 /// The built-in textures that materials and UI images name: "stripes" (chevrons for path lines),

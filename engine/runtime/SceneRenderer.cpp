@@ -28,7 +28,7 @@ TextureHandle SceneRenderer::NamedTexture(const std::string& name) {
   if (it != textures_.end()) return it->second;
   const TextureImage img = ProceduralTextures::Make(name);
   const TextureHandle h =
-      img.width > 0 ? renderer_.CreateTexture(img.width, img.height, img.rgba.data(), img.repeat, true)
+      img.width > 0 ? renderer_.CreateTexture(img.width, img.height, img.rgba.data(), img.repeat, img.smooth)
                     : TextureHandle{};
   textures_[name] = h;
   return h;
