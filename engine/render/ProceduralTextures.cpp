@@ -21,6 +21,19 @@ TextureImage Paint(int size, bool repeat, const std::function<float(float, float
   return img;
 }
 
+// Fills a width x 1 image from a coverage function of u (alpha) with white colour: a gradient fine enough
+// to be sampled texel for texel with no step showing, which spares software GL the filtering over the large
+// areas such gradients cover.
+TextureImage Ramp(int width, const std::function<float(float)>& alpha) {
+  TextureImage img{width, 1, std::vector<uint8_t>(static_cast<size_t>(width) * 4), false, false};
+  for (int x = 0; x < width; ++x) {
+    uint8_t* p = &img.rgba[static_cast<size_t>(x) * 4];
+    p[0] = p[1] = p[2] = 255;
+    p[3] = static_cast<uint8_t>(std::clamp(alpha((x + 0.5f) / width), 0.f, 1.f) * 255.f + 0.5f);
+  }
+  return img;
+}
+
 float Smooth(float edge, float width, float d) { return std::clamp((edge - d) / width + 0.5f, 0.f, 1.f); }
 
 // Fills a size x size opaque grey image from a shade function over [0, 1]² (1 is white); surface
@@ -125,7 +138,7 @@ TextureImage ProceduralTextures::Make(const std::string& name) {
       return 0.72f + 0.2f * Grain(u, v, 8) + 0.12f * (Grain(u, v, 32) - 0.5f);
     });
   if (name == "conefade")  // solid along u up to the last quarter, then fading to nothing at u = 1
-    return Paint(64, false, [](float u, float) {
+    return Ramp(512, [](float u) {
       const float t = std::clamp((1.f - u) / 0.3f, 0.f, 1.f);
       return t * t * (3.f - 2.f * t);
     });

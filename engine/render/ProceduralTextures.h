@@ -17,7 +17,7 @@ struct TextureImage {
 
 /// The built-in textures that materials and UI images name: "stripes" (chevrons for path lines),
 /// "dots", "checker", "ring", "circle", "rounded" (a rounded rectangle), "coin", "soft" (a soft dot),
-/// "conefade" (solid, fading out over the last part of u),
+/// "conefade" (solid, fading out over the last part of u; one row, fine enough to sample texel for texel),
 /// "vignette" (clear in the middle, solid along the edges), and opaque grey surface patterns that repeat:
 /// "tiles", "planks", "pavers", "bricks", "carpet", "leaves".
 class ProceduralTextures {
