@@ -7,30 +7,29 @@
 namespace ss {
 namespace {
 
-// Fills a size x size image from a coverage function over [0, 1]² (alpha) with white colour.
-TextureImage Paint(int size, bool repeat, const std::function<float(float, float)>& alpha) {
-  TextureImage img{size, size, std::vector<uint8_t>(static_cast<size_t>(size) * size * 4), repeat};
-  for (int y = 0; y < size; ++y)
-    for (int x = 0; x < size; ++x) {
-      const float u = (x + 0.5f) / size, v = (y + 0.5f) / size;
+// Fills a width x height image from a coverage function over [0, 1]² (alpha) with white colour.
+TextureImage Paint(int width, int height, bool repeat, const std::function<float(float, float)>& alpha) {
+  TextureImage img{width, height, std::vector<uint8_t>(static_cast<size_t>(width) * height * 4), repeat};
+  for (int y = 0; y < height; ++y)
+    for (int x = 0; x < width; ++x) {
+      const float u = (x + 0.5f) / width, v = (y + 0.5f) / height;
       const float a = std::clamp(alpha(u, v), 0.f, 1.f);
-      uint8_t* p = &img.rgba[(static_cast<size_t>(y) * size + x) * 4];
+      uint8_t* p = &img.rgba[(static_cast<size_t>(y) * width + x) * 4];
       p[0] = p[1] = p[2] = 255;
       p[3] = static_cast<uint8_t>(a * 255.f + 0.5f);
     }
   return img;
 }
 
-// Fills a width x 1 image from a coverage function of u (alpha) with white colour: a gradient fine enough
-// to be sampled texel for texel with no step showing, which spares software GL the filtering over the large
-// areas such gradients cover.
+TextureImage Paint(int size, bool repeat, const std::function<float(float, float)>& alpha) {
+  return Paint(size, size, repeat, alpha);
+}
+
+// A gradient along u in one row, fine enough to be sampled texel for texel with no step showing, which
+// spares software GL the filtering over the large areas such gradients cover.
 TextureImage Ramp(int width, const std::function<float(float)>& alpha) {
-  TextureImage img{width, 1, std::vector<uint8_t>(static_cast<size_t>(width) * 4), false, false};
-  for (int x = 0; x < width; ++x) {
-    uint8_t* p = &img.rgba[static_cast<size_t>(x) * 4];
-    p[0] = p[1] = p[2] = 255;
-    p[3] = static_cast<uint8_t>(std::clamp(alpha((x + 0.5f) / width), 0.f, 1.f) * 255.f + 0.5f);
-  }
+  TextureImage img = Paint(width, 1, false, [&](float u, float) { return alpha(u); });
+  img.smooth = false;
   return img;
 }
 
