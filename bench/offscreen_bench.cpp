@@ -3,6 +3,7 @@
 // bare SDL window with a GL context of the same size, each measured in a child process on one llvmpipe
 // thread.
 #include <benchmark/benchmark.h>
+#include <dirent.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -38,8 +39,25 @@ double ResidentMb() {
   return 0.0;
 }
 
+// Time the driver's rasterizer threads have spent running, in ms: the frame's drawing work, against which
+// the mean frame shows the time they sat waiting for work.
+double RasterizerBusyMs() {
+  double ns = 0.0;
+  DIR* tasks = opendir("/proc/self/task");
+  if (!tasks) return 0.0;
+  while (const dirent* t = readdir(tasks)) {
+    const std::string dir = std::string("/proc/self/task/") + t->d_name;
+    std::string name;
+    std::getline(std::ifstream(dir + "/comm"), name);
+    double run = 0.0;
+    if (name.rfind("llvmpipe", 0) == 0 && (std::ifstream(dir + "/schedstat") >> run)) ns += run;
+  }
+  closedir(tasks);
+  return ns / 1e6;
+}
+
 struct Figures {
-  double mean = 0, p99 = 0, first = 0, worst = 0, rss = 0;
+  double mean = 0, p99 = 0, first = 0, worst = 0, rss = 0, busy = 0;
 };
 
 // Runs in a child process of its own, so neither view's figures carry the other's memory.
@@ -90,11 +108,13 @@ Figures PlayLevel(bool threeD) {
     engine->StepFrame();
   using Clock = std::chrono::steady_clock;
   std::vector<double> frames;
+  const double busyBefore = RasterizerBusyMs();
   for (int i = 0; i < kFrames; ++i) {
     const auto start = Clock::now();
     engine->StepFrame();
     frames.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
   }
+  f.busy = (RasterizerBusyMs() - busyBefore) / kFrames;
   f.first = frames.front();
   f.mean = std::accumulate(frames.begin(), frames.end(), 0.0) / frames.size();
   std::sort(frames.begin(), frames.end());
@@ -122,6 +142,7 @@ void BM_OffscreenLevel(benchmark::State& state) {
   state.counters["worst_ms"] = f.worst;
   state.counters["rss_mb"] = f.rss;
   state.counters["bare_gl_mb"] = bare;
+  state.counters["raster_busy_ms"] = f.busy;
   const std::string view =
       threeD ? "level 125 offscreen 3D, 1 llvmpipe thread: " : "level 125 offscreen 2D, 1 llvmpipe thread: ";
   bench::PrintGoal((view + "mean frame").c_str(), f.mean, "ms", "<= 10 ms", f.mean / kMeanGoalMs);
@@ -130,6 +151,7 @@ void BM_OffscreenLevel(benchmark::State& state) {
                    f.first / f.mean / 2.0);
   bench::PrintGoal((view + "resident memory").c_str(), f.rss, "MB", "<= 120 MB", f.rss / kRssGoalMb);
   bench::PrintPeer((view + "memory vs a bare GL context").c_str(), f.rss, bare, "MB");
+  bench::PrintPeer((view + "mean frame vs its rasterizer busy time").c_str(), f.mean, f.busy, "ms");
 }
 BENCHMARK(BM_OffscreenLevel)->ArgName("3d")->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::kMillisecond);
 
