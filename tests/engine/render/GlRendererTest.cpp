@@ -38,6 +38,10 @@ class GlRendererTest : public ::testing::Test {
     frame_.clearColor = {0.f, 0.f, 0.5f, 1.f};
     frame_.camera = TopDown(false);
   }
+  // Meshes made through Mesh() live until the test ends; the renderer outlives every test.
+  void TearDown() override {
+    for (MeshHandle m : meshes_) renderer_->DestroyMesh(m);
+  }
 
   static CameraView TopDown(bool orthographic) {
     CameraView camera;
@@ -47,7 +51,9 @@ class GlRendererTest : public ::testing::Test {
     return camera;
   }
 
-  MeshHandle Mesh(const MeshData& data, bool dynamic = false) { return renderer_->CreateMesh(data, dynamic); }
+  MeshHandle Mesh(const MeshData& data, bool dynamic = false) {
+    return meshes_.emplace_back(renderer_->CreateMesh(data, dynamic));
+  }
 
   // A top-down orthographic view of full-strength hard shadows from `direction`.
   void ShadowLight(Vec3 direction) {
@@ -61,6 +67,18 @@ class GlRendererTest : public ::testing::Test {
     Material m;
     m.color = {0.8f, 0.8f, 0.8f, 1.f};
     return m;
+  }
+
+  // An opaque grey floor `floorSize` across and a grey box of edge `boxSize` centred at `boxAt`.
+  struct FloorAndBox {
+    MeshHandle floor, box;
+  };
+  FloorAndBox GreyFloorAndBox(float floorSize, float boxSize, Vec3 boxAt) {
+    const FloorAndBox scene{Mesh(primitives::Plane({floorSize, floorSize})),
+                            Mesh(primitives::Box(Vec3(boxSize)))};
+    frame_.items = {{scene.floor, Grey(), Mat4(1.f), RenderQueue::Opaque},
+                    {scene.box, Grey(), glm::translate(Mat4(1.f), boxAt), RenderQueue::Opaque}};
+    return scene;
   }
 
   static Material Unlit(Vec4 color) {
@@ -94,6 +112,7 @@ class GlRendererTest : public ::testing::Test {
   static inline std::unique_ptr<GlRenderer> renderer_;
   RenderFrame frame_;
   std::vector<uint8_t> pixels_;
+  std::vector<MeshHandle> meshes_;
 };
 
 constexpr Rgba kClear{0, 0, 128, 255};
@@ -133,7 +152,6 @@ TEST_F(GlRendererTest, BoxWhereTheCameraLooksFillsTheCentreAndLeavesTheCornersCl
   frame_.items[0].material.unlit = false;
   Draw();
   ExpectColor(At(kSize / 2, kSize / 2), {51, 13, 0, 255});
-  renderer_->DestroyMesh(box);
 }
 
 // Mesh variants are compiled when an item first needs one: that first frame already draws it right.
@@ -207,7 +225,6 @@ TEST_F(GlRendererTest, ObjectsAppearOnTheSideTheyLieOnRelativeToTheCamera) {
     EXPECT_EQ(side(offset.x), c.right) << offset.x;
     EXPECT_EQ(side(offset.y), c.down) << offset.y;
   }
-  renderer_->DestroyMesh(box);
 }
 
 TEST_F(GlRendererTest, TextLabelChangesPixelsInsideItsRectOnly) {
@@ -281,7 +298,7 @@ TEST_F(GlRendererTest, TextTextureDrawnThroughAQuadStaysCachedAndReadable) {
 TEST_F(GlRendererTest, UiQuadOpacityBlendsWithWhatIsBehindIt) {
   struct Case {
     float opacity, alpha;
-    Rgba want;  // white over the blue clear colour
+    Rgba want;      // white over the blue clear colour
     int drawCalls;  // a quad faded out entirely costs no pixels
   } cases[] = {
       {0.5f, 1.f, {128, 128, 191, 255}, 1},
@@ -368,8 +385,6 @@ TEST_F(GlRendererTest, FloorDecalDrawsOverTheFloorWithoutZFighting) {
   frame_.items[0].material.color.a = 0.5f;
   Draw();
   ExpectColor(AtWorld({0.f, 0.f, 0.f}), {128, 128, 0, 255}, 3);
-  renderer_->DestroyMesh(floor);
-  renderer_->DestroyMesh(decal);
 }
 
 MeshData Triangle(float x0) {
@@ -391,7 +406,6 @@ TEST_F(GlRendererTest, UpdatedDynamicMeshDrawsItsNewShape) {
   EXPECT_EQ(renderer_->Stats().meshUploads, uploads + 1);
   ExpectColor(AtWorld({-2.5f, 0.f, 0.f}), kClear, 0);
   ExpectColor(AtWorld({2.5f, 0.f, 0.f}), {255, 255, 255, 255}, 0);
-  renderer_->DestroyMesh(fan);
 }
 
 TEST_F(GlRendererTest, StaleAndBrokenMeshesDrawNothing) {
@@ -410,20 +424,11 @@ TEST_F(GlRendererTest, StaleAndBrokenMeshesDrawNothing) {
     ExpectColor(At(kSize / 2, kSize / 2), kClear, 0);
   }
   renderer_->DestroyMesh(old);  // a second destroy of a stale handle is harmless
-  renderer_->DestroyMesh(reused);
-  renderer_->DestroyMesh(bad);
 }
 
 TEST_F(GlRendererTest, ShadowsDarkenTheFloorUnderACasterAndNowhereElse) {
-  const MeshHandle floor = Mesh(primitives::Plane({30.f, 30.f}));
-  const MeshHandle box = Mesh(primitives::Box(Vec3(1.5f)));
-  frame_.camera = TopDown(true);
-  frame_.light.direction = {1.f, -1.f, 0.f};  // the shadow of a box at height 2 falls 2 units towards +x
-  frame_.light.shadowStrength = 1.f;
-  Material grey;
-  grey.color = {0.8f, 0.8f, 0.8f, 1.f};
-  frame_.items = {{floor, grey, Mat4(1.f), RenderQueue::Opaque},
-                  {box, grey, glm::translate(Mat4(1.f), {0.f, 2.f, 0.f}), RenderQueue::Opaque}};
+  ShadowLight({1.f, -1.f, 0.f});  // the shadow of a box at height 2 falls 2 units towards +x
+  GreyFloorAndBox(30.f, 1.5f, {0.f, 2.f, 0.f});
   frame_.light.shadows = ShadowMode::Off;
   Draw();
   const std::vector<uint8_t> unshadowed = pixels_;
@@ -445,43 +450,31 @@ TEST_F(GlRendererTest, ShadowsDarkenTheFloorUnderACasterAndNowhereElse) {
     }
     EXPECT_EQ(differing, 0);
   }
-  renderer_->DestroyMesh(floor);
-  renderer_->DestroyMesh(box);
 }
 
 // The view shows x and z in [-5, 5]. A box just past its left edge is not drawn, yet its shadow falls into
 // the view; a box far away costs neither pass a draw call.
 TEST_F(GlRendererTest, ItemsOutOfViewAreNotDrawnButStillCastTheirShadowsIntoIt) {
-  const MeshHandle floor = Mesh(primitives::Plane({30.f, 30.f}));
-  const MeshHandle box = Mesh(primitives::Box(Vec3(1.5f)));
   ShadowLight({1.f, -1.f, 0.f});
-  const Material grey = Grey();
-  frame_.items = {{floor, grey, Mat4(1.f), RenderQueue::Opaque},
-                  {box, grey, glm::translate(Mat4(1.f), {-6.5f, 2.f, 0.f}), RenderQueue::Opaque}};
+  const MeshHandle box = GreyFloorAndBox(30.f, 1.5f, {-6.5f, 2.f, 0.f}).box;
   Draw();
   const int drawn = renderer_->Stats().drawCalls;
   EXPECT_NEAR(AtWorld({-4.5f, 0.f, 0.f}).r, int(0.8f * 0.35f * 255), 2)
       << "the shadow of the box out of view";
   EXPECT_GT(AtWorld({0.f, 0.f, 0.f}).r, 150) << "lit floor";
-  frame_.items.push_back({box, grey, glm::translate(Mat4(1.f), {40.f, 2.f, 40.f}), RenderQueue::Opaque});
+  frame_.items.push_back({box, Grey(), glm::translate(Mat4(1.f), {40.f, 2.f, 40.f}), RenderQueue::Opaque});
   frame_.items.push_back({box, Unlit({1.f, 0.f, 0.f, 1.f}), glm::translate(Mat4(1.f), {0.f, 2.f, -60.f}),
                           RenderQueue::Transparent});
   Draw();
   EXPECT_EQ(renderer_->Stats().drawCalls, drawn) << "far boxes are drawn in no pass";
-  renderer_->DestroyMesh(floor);
-  renderer_->DestroyMesh(box);
 }
 
 // A portrait view sees a tall strip of floor: the shadow map covers that strip at the density of a square
 // map fitted to the screen, in about half the texels, and a caster at the top of the strip still shadows.
 TEST_F(GlRendererTest, ShadowMapHugsAPortraitViewAndStillShadowsItsEdges) {
-  const MeshHandle floor = Mesh(primitives::Plane({60.f, 60.f}));
-  const MeshHandle box = Mesh(primitives::Box(Vec3(1.f)));
   ShadowLight({0.35f, -1.f, 0.45f});
   frame_.camera.orthographicSize = 10.f;  // x in [-5, 5], z in [-10, 10] on a 128 x 256 view
-  const Material grey = Grey();
-  frame_.items = {{floor, grey, Mat4(1.f), RenderQueue::Opaque},
-                  {box, grey, glm::translate(Mat4(1.f), {3.f, 1.5f, 8.f}), RenderQueue::Opaque}};
+  GreyFloorAndBox(60.f, 1.f, {3.f, 1.5f, 8.f});
   renderer_->Render(frame_, kSize / 2, kSize);
   EXPECT_GT(renderer_->Stats().shadowTexels, 0);
   EXPECT_LT(renderer_->Stats().shadowTexels, kSize * kSize * 6 / 10) << "a square map would hold 256 x 256";
@@ -490,27 +483,19 @@ TEST_F(GlRendererTest, ShadowMapHugsAPortraitViewAndStillShadowsItsEdges) {
   const Vec3 s = WorldToScreenPoint(frame_.camera, {3.9f, 0.f, 9.1f}, {kSize / 2, kSize});
   const uint8_t* p = &pixels_[(static_cast<size_t>(s.y) * (kSize / 2) + static_cast<size_t>(s.x)) * 4];
   EXPECT_NEAR(p[0], int(0.8f * 0.35f * 255), 3) << "shadow near the top edge of the view";
-  renderer_->DestroyMesh(floor);
-  renderer_->DestroyMesh(box);
 }
 
 // The light's own region ends at x = 2 and a box above the floor straddles that edge: past the map the floor
 // is lit, not streaked with the edge's shadow.
 TEST_F(GlRendererTest, FloorPastTheShadowRegionIsLitEvenWhereACasterTouchesItsEdge) {
-  const MeshHandle floor = Mesh(primitives::Plane({30.f, 30.f}));
-  const MeshHandle box = Mesh(primitives::Box(Vec3(1.f)));
   ShadowLight({0.f, -1.f, 0.f});
   frame_.light.shadowCenter = Vec3(0.f);
   frame_.light.shadowRadius = 2.f;
-  const Material grey = Grey();
-  frame_.items = {{floor, grey, Mat4(1.f), RenderQueue::Opaque},
-                  {box, grey, glm::translate(Mat4(1.f), {2.f, 1.5f, 0.f}), RenderQueue::Opaque}};
+  GreyFloorAndBox(30.f, 1.f, {2.f, 1.5f, 0.f});
   Draw();
   const int lit = int(0.8f * (0.35f + 0.85f) * 255);
   EXPECT_NEAR(AtWorld({3.5f, 0.f, 0.f}).r, lit, 3) << "beyond the region, in line with the box";
   EXPECT_NEAR(AtWorld({0.f, 0.f, 0.f}).r, lit, 3) << "inside the region, no caster";
-  renderer_->DestroyMesh(floor);
-  renderer_->DestroyMesh(box);
 }
 
 TEST_F(GlRendererTest, LineTextureRunsAlongTheLineAndScrollsWithItsOffset) {
@@ -572,7 +557,6 @@ TEST_F(GlRendererTest, TransparentMeshesBlendBackToFrontWhateverTheSubmissionOrd
     Draw();
     ExpectColor(At(kSize / 2, kSize / 2), {64, 128, 32, 255}, 3);  // green last over red over blue
   }
-  renderer_->DestroyMesh(quad);
 }
 
 TEST_F(GlRendererTest, MeshTextureOffsetAndScaleMoveTheImage) {
@@ -595,7 +579,6 @@ TEST_F(GlRendererTest, MeshTextureOffsetAndScaleMoveTheImage) {
   ExpectColor(AtWorld({-3.f, 0.f, 0.f}), {255, 0, 0, 255}, 0);
   ExpectColor(AtWorld({-1.f, 0.f, 0.f}), {0, 255, 0, 255}, 0);
   ExpectColor(AtWorld({1.f, 0.f, 0.f}), {255, 0, 0, 255}, 0);
-  renderer_->DestroyMesh(plane);
   renderer_->DestroyTexture(texture);
 }
 
