@@ -948,10 +948,9 @@ void GlRenderer::Render(const RenderFrame& frame, int width, int height) {
     const ShadowRegion region = r.FitShadowRegion(frame, width, height);
     r.ResizeShadowMap(region.size);
     r.stats.shadowTexels = region.size.x * region.size.y;
-    const Mat4& lightViewProj = region.viewProj;
     const Mat4 bias = glm::scale(glm::translate(Mat4(1.f), Vec3(0.5f)), Vec3(0.5f));
-    r.shadowMatrix = bias * lightViewProj;
-    r.RenderShadowMap(frame, lightViewProj);
+    r.shadowMatrix = bias * region.viewProj;
+    r.RenderShadowMap(frame, region.viewProj);
     glActiveTexture(GL_TEXTURE1);
     glBindTexture(GL_TEXTURE_2D, r.shadowTexture);
     const GLint filter = frame.light.shadows == ShadowMode::Filtered ? GL_LINEAR : GL_NEAREST;

@@ -35,14 +35,11 @@ void main() {
 #ifdef SHADOWS
   vLit = uAmbient + uLightColor * (diffuse * (1.0 - uShadowStrength));
   vShaded = uLightColor * (diffuse * uShadowStrength);
-#else
-  vLit = uAmbient + uLightColor * diffuse;
-  vShaded = vec3(0.0);
-#endif
-#ifdef SHADOWS
   vec4 s = uShadowMatrix * world;
   vShadow = vec3(s.xy, min(s.z, 1.0));
 #else
+  vLit = uAmbient + uLightColor * diffuse;
+  vShaded = vec3(0.0);
   vShadow = vec3(0.0);
 #endif
 }
