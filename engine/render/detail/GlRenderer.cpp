@@ -85,13 +85,22 @@ Vec4 LocalBounds(const std::vector<Vec3>& positions) {
 
 enum class StreamKind : uint8_t { Line, Particle, Ui };
 
+// The mask a streamed quad is cut with, one stream program each.
+enum class StreamMask : uint8_t { None, Round, Radial };
+constexpr int kStreamMaskCount = 3;
+
+struct StreamProgram {
+  GLuint id = 0;
+  GLint viewProj = -1;
+};
+
 struct StreamDraw {
   GLint first = 0;
   GLsizei count = 0;
   GLuint texture = 0;
   StreamKind kind = StreamKind::Line;
   Blend blend = Blend::Alpha;
-  bool round = false;
+  StreamMask mask = StreamMask::None;
 };
 
 // The light's view for the shadow pass and the texels it fills.
@@ -175,8 +184,7 @@ struct GlRenderer::Impl {
   MeshProgram meshPrograms[kVariantCount];
   GLuint depthProgram = 0;
   GLint depthViewProj = -1, depthModel = -1;
-  GLuint streamProgram = 0;
-  GLint streamViewProj = -1, streamRound = -1;
+  StreamProgram streamPrograms[kStreamMaskCount];
 
   GLuint shadowFbo = 0, shadowTexture = 0;
   glm::ivec2 shadowSize{0};  // the shadow texture as allocated, in texels
@@ -237,7 +245,7 @@ struct GlRenderer::Impl {
 
   void BuildStream(const RenderFrame& frame);
   void AddStreamQuad(const Vec3 (&corners)[4], Vec4 uvRect, Vec4 color, float fill);
-  void AppendDraw(StreamKind kind, GLuint texture, Blend blend, bool round, GLint first);
+  void AppendDraw(StreamKind kind, GLuint texture, Blend blend, StreamMask mask, GLint first);
   void DrawStream(StreamKind kind, const Mat4& matrix);
 };
 
@@ -283,20 +291,25 @@ bool GlRenderer::Impl::BuildPrograms() {
   std::string error;
   if (!BuildMeshProgram(0)) return false;
   depthProgram = glshaders::BuildProgram("", glshaders::kDepthVertex, glshaders::kDepthFragment, error);
-  streamProgram =
-      depthProgram ? glshaders::BuildProgram("", glshaders::kStreamVertex, glshaders::kStreamFragment, error)
-                   : 0;
-  if (!streamProgram) {
+  if (!depthProgram) {
     Log::Error("Renderer: shader failed to build: " + error);
     return false;
   }
-  stats.shaderPrograms += 2;
+  const char* const maskDefines[kStreamMaskCount] = {"", "#define ROUND\n", "#define RADIAL\n"};
+  for (int m = 0; m < kStreamMaskCount; ++m) {
+    StreamProgram& p = streamPrograms[m];
+    p.id = glshaders::BuildProgram(maskDefines[m], glshaders::kStreamVertex, glshaders::kStreamFragment, error);
+    if (!p.id) {
+      Log::Error("Renderer: stream shader failed to build: " + error);
+      return false;
+    }
+    p.viewProj = glGetUniformLocation(p.id, "uViewProj");
+    glUseProgram(p.id);
+    glUniform1i(glGetUniformLocation(p.id, "uTexture"), 0);
+  }
+  stats.shaderPrograms += 1 + kStreamMaskCount;
   depthViewProj = glGetUniformLocation(depthProgram, "uViewProj");
   depthModel = glGetUniformLocation(depthProgram, "uModel");
-  streamViewProj = glGetUniformLocation(streamProgram, "uViewProj");
-  streamRound = glGetUniformLocation(streamProgram, "uRound");
-  glUseProgram(streamProgram);
-  glUniform1i(glGetUniformLocation(streamProgram, "uTexture"), 0);
   glUseProgram(0);
   return true;
 }
@@ -670,18 +683,19 @@ void GlRenderer::Impl::AddStreamQuad(const Vec3 (&c)[4], Vec4 uvRect, Vec4 color
   for (int k : {0, 1, 2, 0, 2, 3}) stream.push_back({c[k], uv[k], color, Vec3(local[k], fill)});
 }
 
-void GlRenderer::Impl::AppendDraw(StreamKind kind, GLuint texture, Blend blend, bool round, GLint first) {
+void GlRenderer::Impl::AppendDraw(StreamKind kind, GLuint texture, Blend blend, StreamMask mask,
+                                  GLint first) {
   const GLsizei count = static_cast<GLsizei>(stream.size()) - first;
   if (count <= 0) return;
   if (!streamDraws.empty()) {
     StreamDraw& last = streamDraws.back();
-    if (last.kind == kind && last.texture == texture && last.blend == blend && last.round == round &&
+    if (last.kind == kind && last.texture == texture && last.blend == blend && last.mask == mask &&
         last.first + last.count == first) {
       last.count += count;
       return;
     }
   }
-  streamDraws.push_back({first, count, texture, kind, blend, round});
+  streamDraws.push_back({first, count, texture, kind, blend, mask});
 }
 
 void GlRenderer::Impl::BuildStream(const RenderFrame& frame) {
@@ -717,7 +731,7 @@ void GlRenderer::Impl::BuildStream(const RenderFrame& frame) {
       rightPrev = right;
       uPrev = u;
     }
-    AppendDraw(StreamKind::Line, TextureId(m.texture), Blend::Alpha, false, first);
+    AppendDraw(StreamKind::Line, TextureId(m.texture), Blend::Alpha, StreamMask::None, first);
   }
   for (const ParticleBatch& batch : frame.particles) {
     const GLint first = static_cast<GLint>(stream.size());
@@ -729,7 +743,8 @@ void GlRenderer::Impl::BuildStream(const RenderFrame& frame) {
       AddStreamQuad(corners, {0.f, 0.f, 1.f, 1.f}, particle.color, 1.f);
     }
     const Blend blend = batch.blend == ParticleBlend::Additive ? Blend::Additive : Blend::Alpha;
-    AppendDraw(StreamKind::Particle, TextureId(batch.texture), blend, !batch.texture, first);
+    AppendDraw(StreamKind::Particle, TextureId(batch.texture), blend,
+               batch.texture ? StreamMask::None : StreamMask::Round, first);
   }
   for (const UiElement& element : frame.ui) {
     const GLint first = static_cast<GLint>(stream.size());
@@ -762,7 +777,8 @@ void GlRenderer::Impl::BuildStream(const RenderFrame& frame) {
                              {r.x + r.width, r.y + r.height, 0.f},
                              {r.x, r.y + r.height, 0.f}};
     AddStreamQuad(corners, uvRect, color, fill);
-    AppendDraw(StreamKind::Ui, texture, Blend::Alpha, false, first);
+    AppendDraw(StreamKind::Ui, texture, Blend::Alpha, fill < 1.f ? StreamMask::Radial : StreamMask::None,
+               first);
   }
   glBindBuffer(GL_ARRAY_BUFFER, streamVbo);
   glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(stream.size() * sizeof(StreamVertex)),
@@ -770,19 +786,20 @@ void GlRenderer::Impl::BuildStream(const RenderFrame& frame) {
 }
 
 void GlRenderer::Impl::DrawStream(StreamKind kind, const Mat4& matrix) {
-  bool bound = false;
+  int bound = -1;
   for (const StreamDraw& draw : streamDraws) {
     if (draw.kind != kind) continue;
-    if (!bound) {
-      glUseProgram(streamProgram);
+    const int mask = static_cast<int>(draw.mask);
+    if (bound != mask) {
+      const StreamProgram& p = streamPrograms[mask];
+      glUseProgram(p.id);
       currentProgram = -1;
-      glUniformMatrix4fv(streamViewProj, 1, GL_FALSE, glm::value_ptr(matrix));
+      glUniformMatrix4fv(p.viewProj, 1, GL_FALSE, glm::value_ptr(matrix));
       BindVao(streamVao);
-      bound = true;
+      bound = mask;
     }
     SetBlend(draw.blend);
     BindTexture(draw.texture);
-    glUniform1i(streamRound, draw.round ? 1 : 0);
     glDrawArrays(GL_TRIANGLES, draw.first, draw.count);
     ++stats.drawCalls;
   }
@@ -819,7 +836,8 @@ GlRenderer::~GlRenderer() {
   for (MeshProgram& p : r.meshPrograms)
     if (p.id) glDeleteProgram(p.id);
   if (r.depthProgram) glDeleteProgram(r.depthProgram);
-  if (r.streamProgram) glDeleteProgram(r.streamProgram);
+  for (const StreamProgram& p : r.streamPrograms)
+    if (p.id) glDeleteProgram(p.id);
   if (r.lastFrame) glDeleteSync(r.lastFrame);
   if (r.shadowFbo) glDeleteFramebuffers(1, &r.shadowFbo);
   if (r.shadowTexture) glDeleteTextures(1, &r.shadowTexture);

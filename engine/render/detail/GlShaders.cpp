@@ -87,39 +87,38 @@ layout(location = 1) in vec2 aUv;
 layout(location = 2) in vec4 aColor;
 layout(location = 3) in vec3 aExtra;
 uniform mat4 uViewProj;
-uniform int uRound;
 out vec2 vUv;
 out vec4 vColor;
 out vec3 vExtra;
-flat out int vRound;
 void main() {
   gl_Position = uViewProj * vec4(aPosition, 1.0);
   vUv = aUv;
   vColor = aColor;
   vExtra = aExtra;
-  vRound = uRound;
 }
 )";
 
-// vExtra.xy is the position inside the quad (0..1, y down), vExtra.z the radial fill. The round flag, set per
-// draw, comes from the vertex stage for the reason the mesh colour does.
+// vExtra.xy is the position inside the quad (0..1, y down), vExtra.z the radial fill. Each mask is its own
+// program: software GL runs both sides of a branch, so one shader for all would pay for the arc's angle on
+// every pixel of every quad.
 const char* const kStreamFragment = R"(
 in vec2 vUv;
 in vec4 vColor;
 in vec3 vExtra;
-flat in int vRound;
 uniform sampler2D uTexture;
 out vec4 fragColor;
 const float kTau = 6.28318530718;
 void main() {
   vec4 color = vColor * texture(uTexture, vUv);
-  if (vExtra.z < 1.0) {
-    vec2 p = vec2(vExtra.x - 0.5, 0.5 - vExtra.y);
-    float angle = atan(p.x, p.y);
-    if (angle < 0.0) angle += kTau;
-    if (angle > vExtra.z * kTau) discard;
-  }
-  if (vRound != 0) color.a *= clamp((1.0 - 2.0 * length(vExtra.xy - 0.5)) * 4.0, 0.0, 1.0);
+#ifdef RADIAL
+  vec2 p = vec2(vExtra.x - 0.5, 0.5 - vExtra.y);
+  float angle = atan(p.x, p.y);
+  if (angle < 0.0) angle += kTau;
+  if (angle > vExtra.z * kTau) discard;
+#endif
+#ifdef ROUND
+  color.a *= clamp((1.0 - 2.0 * length(vExtra.xy - 0.5)) * 4.0, 0.0, 1.0);
+#endif
   if (color.a <= 0.0) discard;
   fragColor = color;
 }

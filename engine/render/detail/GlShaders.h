@@ -16,7 +16,8 @@ extern const char* const kDepthVertex;
 extern const char* const kDepthFragment;
 /// Streamed geometry (lines, particles, UI), vertex stage.
 extern const char* const kStreamVertex;
-/// Streamed geometry, fragment stage: texture, radial fill and round particles.
+/// Streamed geometry, fragment stage: texture times colour; compile with RADIAL for a radial fill or ROUND
+/// for a round particle.
 extern const char* const kStreamFragment;
 
 /// Compiles and links a program with `defines` (lines of "#define X") after the version line; 0 and
