@@ -41,6 +41,7 @@ struct GpuMesh {
   GLuint vao = 0, vbo = 0, ibo = 0;
   GLsizei indexCount = 0;
   Vec4 bounds{0.f};  // local bounding sphere: centre, radius
+  bool faceted = false;  // each triangle's corners share one normal
   bool dynamic = false;
   bool warned = false;
 };
@@ -83,6 +84,16 @@ Vec4 LocalBounds(const std::vector<Vec3>& positions) {
   return Vec4(center, radius);
 }
 
+// Whether every triangle's corners share one normal, so that the light worked out per corner is the
+// same over the whole triangle.
+bool Faceted(const std::vector<uint32_t>& indices, const std::vector<Vec3>& normals) {
+  for (size_t t = 0; t + 2 < indices.size(); t += 3) {
+    const Vec3& n = normals[indices[t]];
+    if (normals[indices[t + 1]] != n || normals[indices[t + 2]] != n) return false;
+  }
+  return true;
+}
+
 enum class StreamKind : uint8_t { Line, Particle, Ui };
 
 // The mask a streamed quad is cut with, one stream program each.
@@ -115,8 +126,9 @@ constexpr float kShadowMargin = 2.f;
 // Opaque items are ordered near to far in bands this deep, units.
 constexpr float kDepthBand = 2.f;
 
-// Mesh shader variants: bit 0 lit, bit 1 textured, bit 2 receives shadows (lit only).
-constexpr int kLit = 1, kTextured = 2, kShadowed = 4, kVariantCount = 8;
+// Mesh shader variants: bit 0 lit, bit 1 textured, bit 2 receives shadows (lit only), bit 3 a faceted mesh
+// whose light is one value per triangle (lit only).
+constexpr int kLit = 1, kTextured = 2, kShadowed = 4, kFaceted = 8, kVariantCount = 16;
 
 struct MeshProgram {
   GLuint id = 0;
@@ -234,7 +246,7 @@ struct GlRenderer::Impl {
   void SortItems(const RenderFrame& frame);
   ShadowRegion FitShadowRegion(const RenderFrame& frame, int width, int height) const;
   void RenderShadowMap(const RenderFrame& frame, const Mat4& lightViewProj);
-  int VariantOf(const Material& material) const;
+  int VariantOf(const Material& material, bool faceted) const;
   bool BuildMeshProgram(int variant);
   // Binds the variant and this frame's shared uniforms; false when it cannot be built.
   bool UseMeshProgram(int variant, const LightSetup& light);
@@ -258,6 +270,7 @@ bool GlRenderer::Impl::BuildMeshProgram(int v) {
   if (v & kLit) defines += "#define LIT\n";
   if (v & kTextured) defines += "#define TEXTURED\n";
   if (v & kShadowed) defines += "#define SHADOWS\n";
+  defines += v & kFaceted ? "#define FACE flat\n" : "#define FACE\n";
   std::string error;
   p.id = glshaders::BuildProgram(defines, glshaders::kMeshVertex, glshaders::kMeshFragment, error);
   if (!p.id) {
@@ -415,6 +428,7 @@ bool GlRenderer::Impl::Upload(GpuMesh& gpu, const MeshData& data) {
   glBindVertexArray(0);
   gpu.indexCount = static_cast<GLsizei>(indexCount);
   gpu.bounds = LocalBounds(data.positions);
+  gpu.faceted = indicesOk && Faceted(data.indices, *normals);
   ++stats.meshUploads;
   return indicesOk;
 }
@@ -462,9 +476,9 @@ void GlRenderer::Impl::EvictText() {
   stats.cachedTexts = static_cast<int>(textCache.size());
 }
 
-int GlRenderer::Impl::VariantOf(const Material& material) const {
+int GlRenderer::Impl::VariantOf(const Material& material, bool faceted) const {
   int variant = 0;
-  if (!material.unlit) variant |= kLit | (shadows ? kShadowed : 0);
+  if (!material.unlit) variant |= kLit | (shadows ? kShadowed : 0) | (faceted ? kFaceted : 0);
   if (material.texture && textures.Get(material.texture) != nullptr) variant |= kTextured;
   return variant;
 }
@@ -498,7 +512,7 @@ void GlRenderer::Impl::SortItems(const RenderFrame& frame) {
         const float bands = back / kDepthBand;  // a NaN bound sorts last
         const uint32_t band = bands < 4.0e9f ? static_cast<uint32_t>(bands) : UINT32_MAX;
         const uint64_t key = (static_cast<uint64_t>(band) << 32) |
-                             (static_cast<uint64_t>(VariantOf(item.material)) << 24) |
+                             (static_cast<uint64_t>(VariantOf(item.material, mesh && mesh->faceted)) << 24) |
                              (item.material.texture.index & 0xFFFFFF);
         sortScratch.emplace_back(key, i);
         break;
@@ -658,7 +672,7 @@ void GlRenderer::Impl::DrawItems(const RenderFrame& frame, const std::vector<uin
     const GpuMesh* mesh = meshes.Get(item.mesh);
     if (!mesh || mesh->indexCount == 0) continue;
     const Material& m = item.material;
-    const int variant = VariantOf(m);
+    const int variant = VariantOf(m, mesh->faceted);
     if (!UseMeshProgram(variant, frame.light)) continue;
     const MeshProgram& p = meshPrograms[variant];
     if (variant & kTextured) BindTexture(TextureId(m.texture));

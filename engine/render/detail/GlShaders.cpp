@@ -6,6 +6,8 @@ using namespace gl;
 
 // The item colour, set per draw, is a vertex-stage uniform handed on flat: on software GL a fragment uniform
 // that changes per draw makes the driver keep a whole rasteriser state (about 30 KB) per draw per frame.
+// FACE is `flat` for a faceted mesh, whose light is one value per triangle: that spares software GL two
+// interpolations per pixel.
 const char* const kMeshVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
@@ -20,8 +22,8 @@ uniform vec3 uToLight;
 uniform vec3 uLightColor;
 uniform vec3 uAmbient;
 uniform float uShadowStrength;
-out vec3 vLit;
-out vec3 vShaded;
+FACE out vec3 vLit;
+FACE out vec3 vShaded;
 out vec2 vUv;
 out vec3 vShadow;
 flat out vec4 vColor;
@@ -46,8 +48,8 @@ void main() {
 )";
 
 const char* const kMeshFragment = R"(
-in vec3 vLit;
-in vec3 vShaded;
+FACE in vec3 vLit;
+FACE in vec3 vShaded;
 in vec2 vUv;
 in vec3 vShadow;
 flat in vec4 vColor;

@@ -6,7 +6,8 @@
 
 namespace ss::glshaders {
 
-/// Mesh shader: vertex stage; compile with LIT, TEXTURED and SHADOWS defines.
+/// Mesh shader: vertex stage; compile with LIT, TEXTURED and SHADOWS defines, and FACE defined as `flat`
+/// for a faceted mesh or as nothing.
 extern const char* const kMeshVertex;
 /// Mesh shader: fragment stage.
 extern const char* const kMeshFragment;

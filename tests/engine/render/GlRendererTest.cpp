@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <memory>
 #include <optional>
+#include <set>
 
 #include "engine/core/Log.h"
 #include "engine/render/Primitives.h"
@@ -189,6 +190,35 @@ TEST_F(GlRendererTest, AFreshRendererCompilesEachMeshVariantOnItsFirstUseAndDraw
   }
   EXPECT_LT(fresh->Stats().shaderPrograms, atStart + 4) << "variants nothing drew are never compiled";
   fresh->DestroyMesh(box);
+}
+
+// Light from +x on a sphere seen from above grows steadily across it, and a box's top is one flat tone: a
+// renderer that lit a rounded mesh one value per triangle would show its facets as steps.
+TEST_F(GlRendererTest, RoundMeshesAreLitSmoothlyAndFacetedOnesPerFace) {
+  frame_.camera = TopDown(true);
+  frame_.light.ambient = Vec3(0.f);
+  frame_.light.color = Vec3(1.f);
+  struct Case {
+    const char* name;
+    MeshData mesh;
+    Vec3 light;
+    int minTones, maxTones;  // along the row from the centre to the right
+  } cases[] = {
+      {"sphere", primitives::Sphere(4.f, 16), {-1.f, 0.f, 0.f}, 60, kSize},
+      {"box", primitives::Box(Vec3(8.f)), {-1.f, -2.f, 0.f}, 1, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Material white;
+    white.color = Vec4(1.f);
+    frame_.items = {{Mesh(c.mesh), white, Mat4(1.f), RenderQueue::Opaque}};
+    frame_.light.direction = c.light;
+    Draw();
+    std::set<int> tones;
+    for (int x = kSize / 2 + 4; x < kSize * 7 / 8; ++x) tones.insert(At(x, kSize / 2).r);
+    EXPECT_GE(static_cast<int>(tones.size()), c.minTones);
+    EXPECT_LE(static_cast<int>(tones.size()), c.maxTones);
+  }
 }
 
 TEST_F(GlRendererTest, ObjectsAppearOnTheSideTheyLieOnRelativeToTheCamera) {
