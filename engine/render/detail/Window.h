@@ -19,7 +19,7 @@ struct WindowDesc {
   /// Render without a display through SDL's "offscreen" video driver (EGL + Mesa's software GL).
   bool offscreen = false;
   /// Top-left corner on the desktop, screen coordinates; empty: centred.
-  std::optional<glm::ivec2> position;
+  std::optional<glm::ivec2> position{};
   /// Open in desktop fullscreen (ignored offscreen).
   bool fullscreen = false;
 };
