@@ -40,7 +40,7 @@ struct StreamVertex {
 struct GpuMesh {
   GLuint vao = 0, vbo = 0, ibo = 0;
   GLsizei indexCount = 0;
-  Vec4 bounds{0.f};  // local bounding sphere: centre, radius
+  Vec4 bounds{0.f};      // local bounding sphere: centre, radius
   bool faceted = false;  // each triangle's corners share one normal
   bool dynamic = false;
   bool warned = false;
@@ -311,7 +311,8 @@ bool GlRenderer::Impl::BuildPrograms() {
   const char* const maskDefines[kStreamMaskCount] = {"", "#define ROUND\n", "#define RADIAL\n"};
   for (int m = 0; m < kStreamMaskCount; ++m) {
     StreamProgram& p = streamPrograms[m];
-    p.id = glshaders::BuildProgram(maskDefines[m], glshaders::kStreamVertex, glshaders::kStreamFragment, error);
+    p.id =
+        glshaders::BuildProgram(maskDefines[m], glshaders::kStreamVertex, glshaders::kStreamFragment, error);
     if (!p.id) {
       Log::Error("Renderer: stream shader failed to build: " + error);
       return false;
