@@ -56,6 +56,11 @@ class GameObject : public Object {
   bool reported() const { return reported_; }
   /// Lists the object in run reports.
   void SetReported(bool reported) { reported_ = reported; }
+  /// Whether the object was marked as never moving.
+  bool isStatic() const { return static_; }
+  /// Marks the object and everything under it as never moving, so that the renderer may keep the
+  /// shadows they cast from frame to frame.
+  void SetStatic(bool isStatic) { static_ = isStatic; }
 
   /// Adds a component built from `args`; during a scene build it wakes when the build ends,
   /// otherwise at once if the object is active.
@@ -117,6 +122,7 @@ class GameObject : public Object {
   bool activeInHierarchy_ = true;
   bool destroyed_ = false;
   bool reported_ = false;
+  bool static_ = false;
   Transform transform_;
   std::vector<std::unique_ptr<Component>> components_;
 };

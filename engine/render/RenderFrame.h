@@ -53,6 +53,9 @@ struct DrawItem {
   Mat4 model{1.f};
   /// Pass.
   RenderQueue queue = RenderQueue::Opaque;
+  /// Never moves: the shadow it casts may be kept from frame to frame, and moving it costs a redraw of
+  /// every kept shadow.
+  bool isStatic = false;
 };
 
 /// A camera-facing ribbon through world points; the texture's u runs along it (distance in units times

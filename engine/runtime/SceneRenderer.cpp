@@ -14,6 +14,15 @@
 #include "engine/ui/UiDrawList.h"
 
 namespace ss {
+namespace {
+
+bool StaticInHierarchy(const GameObject& o) {
+  for (const GameObject* a = &o; a; a = a->parent())
+    if (a->isStatic()) return true;
+  return false;
+}
+
+}  // namespace
 
 SceneRenderer::~SceneRenderer() {
   for (auto& [key, m] : meshes_) renderer_.DestroyMesh(m.handle);
@@ -91,8 +100,8 @@ void SceneRenderer::CollectWorld(const Scene& scene, RenderFrame& frame) {
       if (auto* r = dynamic_cast<MeshRenderer*>(c.get())) {
         const MeshFilter* f = o.GetComponent<MeshFilter>();
         if (!f || !f->mesh || f->mesh->triangles().empty()) continue;
-        frame.items.push_back(
-            {Upload(f->mesh), Convert(r->material), o.transform().localToWorldMatrix(), r->queue});
+        frame.items.push_back({Upload(f->mesh), Convert(r->material), o.transform().localToWorldMatrix(),
+                               r->queue, StaticInHierarchy(o)});
       } else if (auto* line = dynamic_cast<LineRenderer*>(c.get())) {
         if (line->positionCount() >= 2)
           frame.lines.push_back({line->positions(), line->width, Convert(line->material)});

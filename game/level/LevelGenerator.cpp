@@ -87,6 +87,7 @@ void LevelGenerator::PlaceObject(const Template& t, const LayoutEntry& e) {
   Scene& scene = gameObject().scene();
   GameObject& copy = Instantiate(scene, t, e.position, Euler(e.euler));
   copy.SetName(t.name);
+  copy.SetStatic(true);  // layouts place walls, crates and the floor, none of which ever moves
   if (e.name == "ground" && e.scale) copy.transform().SetLocalScale(*e.scale);
   if (Level) copy.transform().SetParent(&Level->transform(), true);
 }

@@ -42,6 +42,7 @@ struct GpuMesh {
   GLsizei indexCount = 0;
   Vec4 bounds{0.f};      // local bounding sphere: centre, radius
   bool faceted = false;  // each triangle's corners share one normal
+  uint32_t version = 0;  // counts uploads, so that kept shadows see a changed shape
   bool dynamic = false;
   bool warned = false;
 };
@@ -114,11 +115,33 @@ struct StreamDraw {
   StreamMask mask = StreamMask::None;
 };
 
-// The light's view for the shadow pass and the texels it fills.
+// The light's view for a shadow pass: a rectangle of whole texels on a grid fixed in light space, so that
+// two regions of one texel size line up texel for texel.
 struct ShadowRegion {
-  Mat4 viewProj{1.f};
+  Mat4 rotation{1.f};    // world to light space
+  glm::ivec2 corner{0};  // lower corner, in texels from the light-space origin
+  glm::ivec2 size{0};
+  float texel = 0.f;
+  float zNear = 0.f, zFar = 0.f;  // light-space depth range
+  Mat4 ViewProj() const {
+    const Vec2 lo = Vec2(corner) * texel, hi = Vec2(corner + size) * texel;
+    return glm::orthoLH_NO(lo.x, hi.x, lo.y, hi.y, zNear, zFar) * rotation;
+  }
+};
+
+// A depth texture and the framebuffer that draws into it.
+struct ShadowTarget {
+  GLuint fbo = 0, texture = 0;
   glm::ivec2 size{0};
 };
+
+// Which casters a shadow pass draws: all of them, the static ones into the kept map, or the moving ones
+// over a copy of it.
+enum class CasterSet { All, Static, Moving };
+
+// The kept map of static shadows reaches this many texels past the frame's region on each side, so a
+// camera that follows the player redraws it about once per two units walked.
+constexpr int kStaticShadowMargin = 64;
 
 // Casters this far outside the view (units) still throw their shadows into it.
 constexpr float kShadowMargin = 2.f;
@@ -198,8 +221,12 @@ struct GlRenderer::Impl {
   GLint depthViewProj = -1, depthModel = -1;
   StreamProgram streamPrograms[kStreamMaskCount];
 
-  GLuint shadowFbo = 0, shadowTexture = 0;
-  glm::ivec2 shadowSize{0};  // the shadow texture as allocated, in texels
+  // Frame maps taken in turn: the one drawn is never the one the frame in flight still reads.
+  ShadowTarget shadowMaps[2];
+  int shadowTurn = 0;
+  ShadowTarget staticMap;
+  ShadowRegion staticRegion;
+  uint64_t staticKey = 0;
   GLsync lastFrame = nullptr;
   // Render textures by name; the main pass draws into `targetFbo` (0: the window).
   struct RenderTarget {
@@ -237,7 +264,8 @@ struct GlRenderer::Impl {
   bool BuildPrograms();
   bool BuildShadowMap();
   int FittedShadowSize(int width, int height) const;
-  void ResizeShadowMap(glm::ivec2 size);
+  bool CreateShadowTarget(ShadowTarget& target);
+  void ResizeShadowTarget(ShadowTarget& target, glm::ivec2 size);
   void BuildStreamBuffer();
   bool Upload(GpuMesh& gpu, const MeshData& data);
   TextEntry* Text(const std::string& text, int pixelSize, Vec3 rgb, bool bold);
@@ -245,7 +273,12 @@ struct GlRenderer::Impl {
 
   void SortItems(const RenderFrame& frame);
   ShadowRegion FitShadowRegion(const RenderFrame& frame, int width, int height) const;
-  void RenderShadowMap(const RenderFrame& frame, const Mat4& lightViewProj);
+  uint64_t StaticCastersKey(const RenderFrame& frame, const ShadowRegion& region, size_t& count) const;
+  bool KeepStaticShadows(const RenderFrame& frame, ShadowRegion& region);
+  void DrawCasters(const RenderFrame& frame, const ShadowTarget& target, const ShadowRegion& region,
+                   CasterSet set);
+  void RenderShadowMap(const RenderFrame& frame, const ShadowTarget& target, const ShadowRegion& region,
+                       bool kept);
   int VariantOf(const Material& material, bool faceted) const;
   bool BuildMeshProgram(int variant);
   // Binds the variant and this frame's shared uniforms; false when it cannot be built.
@@ -336,40 +369,56 @@ int GlRenderer::Impl::FittedShadowSize(int width, int height) const {
   return std::min(size, settings.shadowMapSize);
 }
 
-void GlRenderer::Impl::ResizeShadowMap(glm::ivec2 size) {
-  if (size == shadowSize) return;
-  glBindTexture(GL_TEXTURE_2D, shadowTexture);
+// A fresh texture reads as far everywhere: the outer ring of a frame map is never drawn again, and lookups
+// past the map clamp to it.
+void GlRenderer::Impl::ResizeShadowTarget(ShadowTarget& target, glm::ivec2 size) {
+  if (size == target.size) return;
+  glBindTexture(GL_TEXTURE_2D, target.texture);
   glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT16, size.x, size.y, 0, GL_DEPTH_COMPONENT,
                GL_UNSIGNED_SHORT, nullptr);
   glBindTexture(GL_TEXTURE_2D, 0);
-  shadowSize = size;
+  target.size = size;
+  glBindFramebuffer(GL_FRAMEBUFFER, target.fbo);
+  glViewport(0, 0, size.x, size.y);
+  glDepthMask(GL_TRUE);
+  glClear(GL_DEPTH_BUFFER_BIT);
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 
-bool GlRenderer::Impl::BuildShadowMap() {
-  if (settings.shadowMapSize <= 0) return true;
-  glGenTextures(1, &shadowTexture);
-  // Portrait phone screens fit in 1024; Render refits to the real view.
-  ResizeShadowMap(glm::ivec2(FittedShadowSize(960, 540)));
-  glBindTexture(GL_TEXTURE_2D, shadowTexture);
+bool GlRenderer::Impl::CreateShadowTarget(ShadowTarget& target) {
+  glGenTextures(1, &target.texture);
+  glBindTexture(GL_TEXTURE_2D, target.texture);
   // Outside the map counts as lit: lookups clamp to the outer ring of texels, which casters never fill.
   // Software GL samples an edge clamp faster than a border colour.
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
-  glGenFramebuffers(1, &shadowFbo);
-  glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo);
-  glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowTexture, 0);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT16, 16, 16, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_SHORT,
+               nullptr);
+  target.size = glm::ivec2(16);
+  glGenFramebuffers(1, &target.fbo);
+  glBindFramebuffer(GL_FRAMEBUFFER, target.fbo);
+  glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, target.texture, 0);
   glDrawBuffer(GL_NONE);
   glReadBuffer(GL_NONE);
   const bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
   glBindTexture(GL_TEXTURE_2D, 0);
+  return complete;
+}
+
+bool GlRenderer::Impl::BuildShadowMap() {
+  if (settings.shadowMapSize <= 0) return true;
+  bool complete = CreateShadowTarget(staticMap);
+  for (ShadowTarget& map : shadowMaps) complete = CreateShadowTarget(map) && complete;
   if (!complete) {
     Log::Warn("Renderer: the shadow map framebuffer is incomplete on this driver; shadows are off");
-    glDeleteFramebuffers(1, &shadowFbo);
-    glDeleteTextures(1, &shadowTexture);
-    shadowFbo = shadowTexture = 0;
+    for (ShadowTarget* t : {&staticMap, &shadowMaps[0], &shadowMaps[1]}) {
+      glDeleteFramebuffers(1, &t->fbo);
+      glDeleteTextures(1, &t->texture);
+      *t = {};
+    }
   }
   return true;
 }
@@ -430,6 +479,7 @@ bool GlRenderer::Impl::Upload(GpuMesh& gpu, const MeshData& data) {
   gpu.indexCount = static_cast<GLsizei>(indexCount);
   gpu.bounds = LocalBounds(data.positions);
   gpu.faceted = indicesOk && Faceted(data.indices, *normals);
+  ++gpu.version;
   ++stats.meshUploads;
   return indicesOk;
 }
@@ -585,22 +635,85 @@ ShadowRegion GlRenderer::Impl::FitShadowRegion(const RenderFrame& frame, int wid
   float texel = 2.f * radius / static_cast<float>(FittedShadowSize(width, height));
   texel = std::max(texel, std::max(extent.x, extent.y) / static_cast<float>(cap - 1));
   ShadowRegion region;
+  region.rotation = rotation;
+  region.texel = texel;
   // The size follows the extent alone, so a moving camera keeps one allocation.
   region.size = glm::min(glm::ivec2(glm::ceil(extent / texel)) + 1, glm::ivec2(cap));
-  // Snap the corner to whole texels so shadow edges do not crawl as the camera moves.
-  lo = glm::floor(lo / texel) * texel;
-  const Vec2 top = lo + Vec2(region.size) * texel;
+  // Whole texels, so shadow edges do not crawl as the camera moves.
+  region.corner = glm::ivec2(glm::floor(lo / texel));
   const float c = Vec3(rotation * Vec4(center, 1.f)).z, depthRange = radius * 2.f + 20.f;
-  region.viewProj = glm::orthoLH_NO(lo.x, top.x, lo.y, top.y, c - depthRange, c + depthRange) * rotation;
+  region.zNear = c - depthRange;
+  region.zFar = c + depthRange;
   return region;
 }
 
-void GlRenderer::Impl::RenderShadowMap(const RenderFrame& frame, const Mat4& lightViewProj) {
-  glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo);
-  glViewport(0, 0, shadowSize.x, shadowSize.y);
+// Everything a kept map of static shadows depends on: the light's grid, and each static caster's shape
+// and place.
+uint64_t GlRenderer::Impl::StaticCastersKey(const RenderFrame& frame, const ShadowRegion& region,
+                                            size_t& count) const {
+  uint64_t key = 1469598103934665603ull;
+  const auto mix = [&key](const void* data, size_t bytes) {
+    const auto* words = static_cast<const uint32_t*>(data);
+    for (size_t i = 0; i < bytes / 4; ++i) key = (key ^ words[i]) * 1099511628211ull;
+  };
+  mix(&region.texel, sizeof region.texel);
+  mix(&region.rotation, sizeof region.rotation);
+  count = 0;
+  for (uint32_t i : casters) {
+    const DrawItem& item = frame.items[i];
+    const GpuMesh* mesh = item.isStatic ? meshes.Get(item.mesh) : nullptr;
+    if (!mesh) continue;
+    mix(&item.mesh, sizeof item.mesh);
+    mix(&mesh->version, sizeof mesh->version);
+    mix(&item.model, sizeof item.model);
+    ++count;
+  }
+  return key;
+}
+
+// Static casters are drawn into a map a margin wider than the frame's region, which is kept while they and
+// the light's grid stay the same and the region stays inside it. The frame then shares its depth range.
+bool GlRenderer::Impl::KeepStaticShadows(const RenderFrame& frame, ShadowRegion& region) {
+  size_t count = 0;
+  const uint64_t key = StaticCastersKey(frame, region, count);
+  if (count == 0) return false;
+  const glm::ivec2 offset = region.corner - staticRegion.corner;
+  const bool inside = glm::all(glm::greaterThanEqual(offset, glm::ivec2(0))) &&
+                      glm::all(glm::lessThanEqual(offset + region.size, staticRegion.size));
+  if (key != staticKey || !inside) {
+    staticRegion = region;
+    staticRegion.corner -= kStaticShadowMargin;
+    staticRegion.size += 2 * kStaticShadowMargin;
+    ResizeShadowTarget(staticMap, staticRegion.size);
+    DrawCasters(frame, staticMap, staticRegion, CasterSet::Static);
+    staticKey = key;
+  }
+  region.zNear = staticRegion.zNear;
+  region.zFar = staticRegion.zFar;
+  return true;
+}
+
+// A frame map: a copy of the kept static shadows with the moving casters drawn over it, or every caster.
+// The outer ring of texels stays far either way.
+void GlRenderer::Impl::RenderShadowMap(const RenderFrame& frame, const ShadowTarget& target,
+                                       const ShadowRegion& region, bool kept) {
+  if (kept) {
+    const glm::ivec2 o = region.corner - staticRegion.corner, size = region.size;
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, staticMap.fbo);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, target.fbo);
+    glBlitFramebuffer(o.x + 1, o.y + 1, o.x + size.x - 1, o.y + size.y - 1, 1, 1, size.x - 1, size.y - 1,
+                      GL_DEPTH_BUFFER_BIT, GL_NEAREST);
+  }
+  DrawCasters(frame, target, region, kept ? CasterSet::Moving : CasterSet::All);
+}
+
+void GlRenderer::Impl::DrawCasters(const RenderFrame& frame, const ShadowTarget& target,
+                                   const ShadowRegion& region, CasterSet set) {
+  glBindFramebuffer(GL_FRAMEBUFFER, target.fbo);
+  glViewport(0, 0, target.size.x, target.size.y);
   glDepthMask(GL_TRUE);
-  glClear(GL_DEPTH_BUFFER_BIT);
-  glScissor(1, 1, shadowSize.x - 2, shadowSize.y - 2);
+  if (set != CasterSet::Moving) glClear(GL_DEPTH_BUFFER_BIT);
+  glScissor(1, 1, target.size.x - 2, target.size.y - 2);
   glEnable(GL_SCISSOR_TEST);
   // Closed casters store their far faces: half the fill, and a lit face never shadows itself. Faces turned
   // from the light get no direct light whatever the map says.
@@ -611,11 +724,13 @@ void GlRenderer::Impl::RenderShadowMap(const RenderFrame& frame, const Mat4& lig
   glPolygonOffset(2.f, 4.f);
   glUseProgram(depthProgram);
   currentProgram = -1;
+  const Mat4 lightViewProj = region.ViewProj();
   glUniformMatrix4fv(depthViewProj, 1, GL_FALSE, glm::value_ptr(lightViewProj));
   const Frustum light(lightViewProj);
   for (uint32_t i : casters) {
-    if (!light.Touches(spheres[i])) continue;
     const DrawItem& item = frame.items[i];
+    if (set != CasterSet::All && item.isStatic != (set == CasterSet::Static)) continue;
+    if (!light.Touches(spheres[i])) continue;
     const GpuMesh* mesh = meshes.Get(item.mesh);
     if (!mesh || mesh->indexCount == 0) continue;
     BindVao(mesh->vao);
@@ -854,8 +969,10 @@ GlRenderer::~GlRenderer() {
   for (const StreamProgram& p : r.streamPrograms)
     if (p.id) glDeleteProgram(p.id);
   if (r.lastFrame) glDeleteSync(r.lastFrame);
-  if (r.shadowFbo) glDeleteFramebuffers(1, &r.shadowFbo);
-  if (r.shadowTexture) glDeleteTextures(1, &r.shadowTexture);
+  for (const ShadowTarget* t : {&r.staticMap, &r.shadowMaps[0], &r.shadowMaps[1]}) {
+    if (t->fbo) glDeleteFramebuffers(1, &t->fbo);
+    if (t->texture) glDeleteTextures(1, &t->texture);
+  }
   for (auto& [name, t] : r.targets) {
     glDeleteFramebuffers(1, &t.fbo);
     glDeleteRenderbuffers(1, &t.depth);
@@ -972,20 +1089,23 @@ void GlRenderer::Render(const RenderFrame& frame, int width, int height) {
   r.cameraRight = camera.rotation * kRight;
   r.cameraUp = camera.rotation * kUp;
   r.orthographic = camera.orthographic;
-  r.shadows = frame.light.shadows != ShadowMode::Off && r.shadowFbo != 0;
+  r.shadows = frame.light.shadows != ShadowMode::Off && r.shadowMaps[0].fbo != 0;
 
   r.SortItems(frame);
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LEQUAL);
   if (r.shadows) {
-    const ShadowRegion region = r.FitShadowRegion(frame, width, height);
-    r.ResizeShadowMap(region.size);
+    ShadowRegion region = r.FitShadowRegion(frame, width, height);
+    ShadowTarget& map = r.shadowMaps[r.shadowTurn];
+    r.shadowTurn ^= 1;
+    r.ResizeShadowTarget(map, region.size);
     r.stats.shadowTexels = region.size.x * region.size.y;
+    const bool kept = r.KeepStaticShadows(frame, region);
     const Mat4 bias = glm::scale(glm::translate(Mat4(1.f), Vec3(0.5f)), Vec3(0.5f));
-    r.shadowMatrix = bias * region.viewProj;
-    r.RenderShadowMap(frame, region.viewProj);
+    r.shadowMatrix = bias * region.ViewProj();
+    r.RenderShadowMap(frame, map, region, kept);
     glActiveTexture(GL_TEXTURE1);
-    glBindTexture(GL_TEXTURE_2D, r.shadowTexture);
+    glBindTexture(GL_TEXTURE_2D, map.texture);
     const GLint filter = frame.light.shadows == ShadowMode::Filtered ? GL_LINEAR : GL_NEAREST;
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);

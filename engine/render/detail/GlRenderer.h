@@ -71,7 +71,8 @@ class GlRenderer final : public Renderer {
 
 }  // namespace ss
 
-// Passes in order: shadow map (opaque casters, when the light asks and shadowMapSize > 0), opaque
+// Passes in order: shadow map (opaque casters, when the light asks and shadowMapSize > 0; static casters
+// come from a kept map, copied in, and only the moving ones are drawn each frame), opaque
 // (sorted by shader, texture and mesh to keep state changes few), floor decals (submission order,
 // polygon offset), lines, transparent meshes (back to front), particles, UI (painter's order, runs of
 // one texture merged into one draw). Lines, particles and UI share one streamed vertex buffer per frame.

@@ -528,6 +528,45 @@ TEST_F(GlRendererTest, FloorPastTheShadowRegionIsLitEvenWhereACasterTouchesItsEd
   EXPECT_NEAR(AtWorld({0.f, 0.f, 0.f}).r, lit, 3) << "inside the region, no caster";
 }
 
+// Static casters are drawn once into a kept map and copied into each frame's; the picture must be the one
+// a renderer drawing every caster afresh makes, while the camera follows, a figure moves and a static box is
+// moved. Frames that keep the map skip the static casters' draws.
+TEST_F(GlRendererTest, KeptStaticShadowsMatchFreshOnesWhileTheCameraAndCastersMove) {
+  ShadowLight({1.f, -1.f, 0.5f});
+  const FloorAndBox scene = GreyFloorAndBox(60.f, 1.5f, {0.f, 2.f, 0.f});
+  frame_.items.push_back({scene.box, Grey(), Mat4(1.f), RenderQueue::Opaque});  // the moving figure
+  struct Step {
+    const char* name;
+    float cameraX, staticBoxX, figureZ;
+    bool redrawsKeptMap;
+  } steps[] = {
+      {"first frame", 0.f, 0.f, 2.f, true},          {"camera follows a little", 0.4f, 0.f, 2.f, false},
+      {"figure moves", 0.4f, 0.f, -2.5f, false},     {"static box moved", 0.4f, -2.f, -2.5f, true},
+      {"camera walks far", 12.f, -2.f, -2.5f, true},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.name);
+    frame_.camera.position.x = step.cameraX;
+    frame_.items[1].model = glm::translate(Mat4(1.f), {step.staticBoxX, 2.f, 0.f});
+    frame_.items[2].model = glm::translate(Mat4(1.f), {step.cameraX + 1.f, 1.f, step.figureZ});
+    for (int i : {0, 1}) frame_.items[i].isStatic = false;
+    Draw();
+    const std::vector<uint8_t> fresh = pixels_;
+    const int freshDraws = renderer_->Stats().drawCalls;
+    for (int i : {0, 1}) frame_.items[i].isStatic = true;
+    Draw();
+    // The kept map has the depth range of the frame that drew it, so a texel on a shadow's edge may round
+    // the other way: a few pixels of the 65,536.
+    int differing = 0;
+    for (size_t i = 0; i < fresh.size(); i += 4) differing += std::abs(fresh[i] - pixels_[i]) > 1;
+    EXPECT_LE(differing, 8);
+    if (step.redrawsKeptMap)
+      EXPECT_GE(renderer_->Stats().drawCalls, freshDraws);
+    else
+      EXPECT_EQ(renderer_->Stats().drawCalls, freshDraws - 2) << "the floor and box are not drawn again";
+  }
+}
+
 TEST_F(GlRendererTest, LineTextureRunsAlongTheLineAndScrollsWithItsOffset) {
   const uint8_t stripes[8] = {255, 0, 0, 255, 0, 255, 0, 255};  // red, green
   const TextureHandle texture = renderer_->CreateTexture(2, 1, stripes, true, false);
