@@ -2,6 +2,9 @@
 
 #include "engine/core/Scene.h"
 #include "engine/platform/BannerSlot.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/Primitives.h"
 #include "engine/render/Renderer.h"
 #include "engine/runtime/SceneRenderer.h"
 #include "engine/ui/Canvas.h"
@@ -68,6 +71,35 @@ TEST(BannerStrip, AShownBannerIsDrawnFullWidthAtTheBottomAfterTheSceneUi) {
   BannerSlot::Clear(&owner);
   sceneRenderer.Collect(scene, kScreen, frame);
   EXPECT_FALSE(HasFullWidthStripAtTheBottom(frame, creative.background));
+}
+
+// A static mark covers the object and everything under it, so a renderer may keep the shadows of the
+// meshes that templates hang below a marked root.
+TEST(StaticMark, ReachesTheDrawItemsOfTheMarkedObjectAndEverythingUnderIt) {
+  CountingRenderer renderer;
+  SceneRenderer sceneRenderer(renderer);
+  Scene scene("Static");
+  const auto box = std::make_shared<Mesh>("Box", primitives::Box());
+  const auto visual = [&](const std::string& name, GameObject* parent) -> GameObject& {
+    GameObject& o = scene.CreateObject(name, parent);
+    o.AddComponent<MeshFilter>().mesh = box;
+    o.AddComponent<MeshRenderer>();
+    return o;
+  };
+  GameObject& wall = visual("Wall", nullptr);
+  visual("Band", &visual("Mesh", &wall));
+  visual("Figure", nullptr);
+  RenderFrame frame;
+  for (bool marked : {true, false}) {
+    SCOPED_TRACE(marked);
+    wall.SetStatic(marked);
+    sceneRenderer.Collect(scene, kScreen, frame);
+    ASSERT_EQ(frame.items.size(), 4u);
+    const std::vector<bool> isStatic = {frame.items[0].isStatic, frame.items[1].isStatic,
+                                        frame.items[2].isStatic, frame.items[3].isStatic};
+    EXPECT_EQ(isStatic, (std::vector<bool>{marked, marked, marked, false}))
+        << "the wall, its mesh and the band under it; the figure stands alone";
+  }
 }
 
 TEST(RuntimeTextures, UploadedOnceUpdatedOnChangeAndFreedWithTheirLastUser) {
