@@ -265,6 +265,7 @@ struct GlRenderer::Impl {
   bool BuildShadowMap();
   int FittedShadowSize(int width, int height) const;
   bool CreateShadowTarget(ShadowTarget& target);
+  void DeleteShadowTargets();
   void ResizeShadowTarget(ShadowTarget& target, glm::ivec2 size);
   void BuildStreamBuffer();
   bool Upload(GpuMesh& gpu, const MeshData& data);
@@ -414,13 +415,17 @@ bool GlRenderer::Impl::BuildShadowMap() {
   for (ShadowTarget& map : shadowMaps) complete = CreateShadowTarget(map) && complete;
   if (!complete) {
     Log::Warn("Renderer: the shadow map framebuffer is incomplete on this driver; shadows are off");
-    for (ShadowTarget* t : {&staticMap, &shadowMaps[0], &shadowMaps[1]}) {
-      glDeleteFramebuffers(1, &t->fbo);
-      glDeleteTextures(1, &t->texture);
-      *t = {};
-    }
+    DeleteShadowTargets();
   }
   return true;
+}
+
+void GlRenderer::Impl::DeleteShadowTargets() {
+  for (ShadowTarget* t : {&staticMap, &shadowMaps[0], &shadowMaps[1]}) {
+    if (t->fbo) glDeleteFramebuffers(1, &t->fbo);
+    if (t->texture) glDeleteTextures(1, &t->texture);
+    *t = {};
+  }
 }
 
 void GlRenderer::Impl::BuildStreamBuffer() {
@@ -969,10 +974,7 @@ GlRenderer::~GlRenderer() {
   for (const StreamProgram& p : r.streamPrograms)
     if (p.id) glDeleteProgram(p.id);
   if (r.lastFrame) glDeleteSync(r.lastFrame);
-  for (const ShadowTarget* t : {&r.staticMap, &r.shadowMaps[0], &r.shadowMaps[1]}) {
-    if (t->fbo) glDeleteFramebuffers(1, &t->fbo);
-    if (t->texture) glDeleteTextures(1, &t->texture);
-  }
+  r.DeleteShadowTargets();
   for (auto& [name, t] : r.targets) {
     glDeleteFramebuffers(1, &t.fbo);
     glDeleteRenderbuffers(1, &t.depth);
