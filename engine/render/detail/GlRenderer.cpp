@@ -1114,6 +1114,9 @@ void GlRenderer::Render(const RenderFrame& frame, int width, int height) {
     glActiveTexture(GL_TEXTURE0);
   }
 
+  // Software GL finishes every queued pass before it binds a texture that one of them draws into, so its
+  // rasteriser idles from the first shadowed draw below until the frame is flushed: the time this thread
+  // takes to issue the main pass adds to the frame one for one.
   glBindFramebuffer(GL_FRAMEBUFFER, r.targetFbo);
   glViewport(0, 0, width, height);
   glClearColor(frame.clearColor.r, frame.clearColor.g, frame.clearColor.b, frame.clearColor.a);
