@@ -1,7 +1,7 @@
 // The real game rendered through SDL's offscreen driver at level 125, in the 2D and the 3D view: mean,
 // 99th percentile and worst frame (the level's first frame included), and the resident memory against a
 // bare SDL window with a GL context of the same size, each measured in a child process on one llvmpipe
-// thread.
+// thread. Each view is played five times and reported by its run with the median mean frame.
 #include <benchmark/benchmark.h>
 #include <dirent.h>
 #include <sys/wait.h>
@@ -29,6 +29,9 @@ namespace {
 
 constexpr int kLevel = 125;
 constexpr int kFrames = 400;
+// Runs per view. The machine is shared, and one run can be a tenth faster or slower than the next; the run
+// with the median mean frame stands for the view.
+constexpr int kRuns = 5;
 constexpr double kMeanGoalMs = 10.0;
 constexpr double kRssGoalMb = 120.0;
 
@@ -126,17 +129,21 @@ Figures PlayLevel(bool threeD) {
 
 void BM_OffscreenLevel(benchmark::State& state) {
   const bool threeD = state.range(0) != 0;
-  Figures f;
+  std::vector<Figures> runs;
   double bare = 0.0;
   for (auto _ : state) {
     bare = InChild(BareContextMb);
-    f = InChild([threeD] { return PlayLevel(threeD); });
+    for (int i = 0; i < kRuns; ++i) runs.push_back(InChild([threeD] { return PlayLevel(threeD); }));
   }
+  std::sort(runs.begin(), runs.end(), [](const Figures& a, const Figures& b) { return a.mean < b.mean; });
+  const Figures f = runs[runs.size() / 2];
   if (f.mean <= 0.0) {
     state.SkipWithError("no OpenGL context (offscreen driver)");
     return;
   }
   state.counters["mean_ms"] = f.mean;
+  state.counters["fastest_mean_ms"] = runs.front().mean;
+  state.counters["slowest_mean_ms"] = runs.back().mean;
   state.counters["p99_ms"] = f.p99;
   state.counters["first_ms"] = f.first;
   state.counters["worst_ms"] = f.worst;
@@ -152,6 +159,8 @@ void BM_OffscreenLevel(benchmark::State& state) {
   bench::PrintGoal((view + "resident memory").c_str(), f.rss, "MB", "<= 120 MB", f.rss / kRssGoalMb);
   bench::PrintPeer((view + "memory vs a bare GL context").c_str(), f.rss, bare, "MB");
   bench::PrintPeer((view + "mean frame vs its rasterizer busy time").c_str(), f.mean, f.busy, "ms");
+  bench::PrintPeer((view + "slowest vs fastest mean of the runs").c_str(), runs.back().mean,
+                   runs.front().mean, "ms");
 }
 BENCHMARK(BM_OffscreenLevel)->ArgName("3d")->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::kMillisecond);
 
