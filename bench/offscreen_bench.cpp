@@ -29,8 +29,8 @@ namespace {
 
 constexpr int kLevel = 125;
 constexpr int kFrames = 400;
-// Runs per view. The machine is shared, and one run can be a tenth faster or slower than the next; the run
-// with the median mean frame stands for the view.
+// Runs per view. The machine is shared, and one run of a build can be a third slower than the next; the
+// run with the median mean frame stands for the view.
 constexpr int kRuns = 5;
 constexpr double kMeanGoalMs = 10.0;
 constexpr double kRssGoalMb = 120.0;
