@@ -1,9 +1,10 @@
 // The autoplay bot from fresh stores over a range of seeds: how many play every level up to the last
 // one within the allowed attempts, and where the others stopped.
 //
-//   autoplay_seeds --seeds 1-60 [--levels 30] [--attempts 5] [--minutes 60] [--jobs 6]
+//   autoplay_seeds --seeds 1-60 [--from 1] [--levels 30] [--attempts 5] [--minutes 60] [--jobs 6]
 //
-// Each seed is a fresh game (in-memory store) started at the boot scene in a process of its own, so
+// Each seed is a fresh game (in-memory store) started at the boot scene, at level `--from`, and plays
+// `--levels` levels from there, in a process of its own, so
 // that a seed plays the same whatever ran before it; `--jobs` of them run side by side. One line per
 // seed as it ends, then "seeds won within A attempts: K of N".
 #include <algorithm>
@@ -19,6 +20,7 @@
 
 #include "app/Autoplay.h"
 #include "engine/core/Log.h"
+#include "engine/prefs/Prefs.h"
 #include "engine/runtime/Engine.h"
 #include "game/scenes/GameScenes.h"
 
@@ -41,6 +43,7 @@ std::optional<Range> ParseRange(const std::string& text) {
 
 struct Options {
   Range seeds;
+  int from = 1;  // the saved level a fresh store starts at
   int levels = 30;
   int attempts = 5;
   int minutes = 60;  // game minutes per seed
@@ -55,6 +58,8 @@ std::optional<Options> Parse(int argc, char** argv) {
       const auto r = ParseRange(value);
       if (!r) return std::nullopt;
       o.seeds = *r;
+    } else if (key == "--from") {
+      o.from = std::atoi(value.c_str());
     } else if (key == "--levels") {
       o.levels = std::atoi(value.c_str());
     } else if (key == "--attempts") {
@@ -67,15 +72,17 @@ std::optional<Options> Parse(int argc, char** argv) {
       return std::nullopt;
     }
   }
-  if (argc % 2 == 0 || o.levels < 1 || o.attempts < 1 || o.minutes < 1 || o.jobs < 1) return std::nullopt;
+  if (argc % 2 == 0 || o.from < 1 || o.levels < 1 || o.attempts < 1 || o.minutes < 1 || o.jobs < 1) return std::nullopt;
   return o;
 }
 
 // One seed: whether every level was won within the attempts; prints its line.
 bool PlaySeed(int seed, const Options& o) {
   const auto game = ss::StartUnattendedGame(static_cast<uint64_t>(seed));
+  ss::Prefs::SetInt("CurrentLevel", o.from);
   if (!game->LoadScene("BootScene")) return false;
-  const auto results = ss::Autoplay(*game).Run(o.levels, o.minutes * 60 * 50, nullptr);
+  const int last = o.from + o.levels - 1;
+  const auto results = ss::Autoplay(*game).Run(last, o.minutes * 60 * 50, nullptr);
   int worst = 0, worstLevel = 0;
   double seconds = 0;
   bool ok = static_cast<int>(results.size()) == o.levels;
@@ -90,7 +97,7 @@ bool PlaySeed(int seed, const Options& o) {
   std::printf("seed %d: %zu of %d levels won, most attempts %d (level %d), %.0f s of play%s\n", seed,
               results.size(), o.levels, worst, worstLevel, seconds,
               static_cast<int>(results.size()) < o.levels
-                  ? (" - stopped at level " + std::to_string(results.size() + 1)).c_str()
+                  ? (" - stopped at level " + std::to_string(o.from + static_cast<int>(results.size()))).c_str()
                   : "");
   std::fflush(stdout);
   return ok;
@@ -101,7 +108,7 @@ bool PlaySeed(int seed, const Options& o) {
 int main(int argc, char** argv) {
   const auto options = Parse(argc, argv);
   if (!options) {
-    std::fprintf(stderr, "usage: autoplay_seeds --seeds A-B [--levels N] [--attempts N] [--minutes N]\n");
+    std::fprintf(stderr, "usage: autoplay_seeds --seeds A-B [--from N] [--levels N] [--attempts N] [--minutes N]\n");
     return 2;
   }
   ss::Log::SetEcho(false);

@@ -41,8 +41,8 @@ struct NavBuildSettings {
   /// Side of a square build tile, cells; 0 = one tile for the whole level. Tiles build independently
   /// (on buildThreads) at the cost of a border of agentRadius + 3 cells each; polygons split at tile edges.
   int tileSize = 0;
-  /// Threads building tiles at once, the caller's included; 0 = one per hardware thread. Every count
-  /// gives the same mesh.
+  /// Threads building tiles at once, the caller's included; 0 = one per core this process may use. Never
+  /// more than the tiles. Every count gives the same mesh.
   int buildThreads = 1;
 };
 

@@ -1,6 +1,7 @@
 #include "engine/nav/NavSystem.h"
 
 #include <algorithm>
+#include <chrono>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
@@ -13,6 +14,7 @@ namespace {
 struct NavState {
   NavMesh mesh;
   float heightBias = 0.f;
+  double lastBuildMs = 0.0;
   std::vector<NavMeshAgent*> agents;
 };
 
@@ -27,6 +29,7 @@ NavState& State() {
 const NavMesh& NavSystem::Mesh() { return State().mesh; }
 
 NavBuildStatus NavSystem::Build(const Scene& scene, const NavBuildSettings& settings) {
+  const auto start = std::chrono::steady_clock::now();
   std::vector<NavBox> walkable, obstacles;
   for (Collider* c : scene.FindObjectsOfType<Collider>()) {
     if (!c->enabled() || c->navArea() == NavArea::None) continue;
@@ -35,8 +38,13 @@ NavBuildStatus NavSystem::Build(const Scene& scene, const NavBuildSettings& sett
     (c->navArea() == NavArea::Walkable ? walkable : obstacles).push_back(box);
   }
   State().heightBias = settings.cellHeight;
-  return State().mesh.Build(walkable, obstacles, settings);
+  NavBuildStatus status = State().mesh.Build(walkable, obstacles, settings);
+  State().lastBuildMs =
+      std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+  return status;
 }
+
+double NavSystem::LastBuildMs() { return State().lastBuildMs; }
 
 float NavSystem::HeightBias() { return State().heightBias; }
 

@@ -16,6 +16,8 @@ class NavSystem {
   /// Rebuilds the mesh from the active colliders of `scene`: Walkable ones are floor, Obstacle ones are
   /// carved out with the agent radius. Logs and leaves the old mesh empty on failure.
   static NavBuildStatus Build(const Scene& scene, const NavBuildSettings& settings);
+  /// Wall time the last Build took, milliseconds: what a level load waits for it.
+  static double LastBuildMs();
   /// How far the mesh lies above the surfaces it was built on (one voxel height), units.
   static float HeightBias();
   /// Drops the mesh (scene unload).

@@ -16,6 +16,7 @@
 #include <DetourNavMesh.h>
 #include <DetourNavMeshBuilder.h>
 #include <Recast.h>
+#include <sched.h>
 
 #include <algorithm>
 #include <atomic>
@@ -25,6 +26,8 @@
 #include <optional>
 #include <system_error>
 #include <thread>
+
+#include "engine/core/StdCompat.h"
 
 namespace ss {
 
@@ -305,8 +308,8 @@ void ParallelFor(int count, int threads, const std::function<void(int)>& job) {
     for (int i = next++; i < count; i = next++) job(i);
   };
   {
-    std::vector<std::jthread> helpers;
-    for (int t = 1; t < std::min(threads, count); ++t) {
+    std::vector<JoiningThread> helpers;
+    for (int t = 1; t < threads; ++t) {
       try {
         helpers.emplace_back(work);
       } catch (const std::system_error&) {
@@ -317,11 +320,6 @@ void ParallelFor(int count, int threads, const std::function<void(int)>& job) {
   }
 }
 
-int ThreadCount(int setting) {
-  if (setting > 0) return setting;
-  return std::max(1, static_cast<int>(std::thread::hardware_concurrency()));
-}
-
 int IdBits(int count) {
   int bits = 0;
   while ((1 << bits) < count) ++bits;
@@ -329,6 +327,20 @@ int IdBits(int count) {
 }
 
 }  // namespace
+
+int NavBuildThreadCount(int setting, int tiles) {
+  int threads = setting;
+  if (threads <= 0) {
+    // The cores this process may run on, not the machine's: a pinned or container-limited process gains
+    // nothing from more threads and loses their start-up.
+    cpu_set_t allowed;
+    CPU_ZERO(&allowed);
+    threads = sched_getaffinity(0, sizeof allowed, &allowed) == 0
+                  ? CPU_COUNT(&allowed)
+                  : static_cast<int>(std::thread::hardware_concurrency());
+  }
+  return std::clamp(threads, 1, std::max(1, tiles));
+}
 
 std::variant<NavTileSet, std::string> BuildNavTiles(const std::vector<NavBox>& walkable,
                                                     const std::vector<NavBox>& obstacles,
@@ -370,7 +382,8 @@ std::variant<NavTileSet, std::string> BuildNavTiles(const std::vector<NavBox>& w
   set.bmax = {cfg.bmax[0], cfg.bmax[1] + static_cast<float>(cfg.walkableHeight) * cfg.ch, cfg.bmax[2]};
 
   std::vector<TileResult> results(static_cast<size_t>(set.columns * set.rows));
-  ParallelFor(static_cast<int>(results.size()), ThreadCount(settings.buildThreads), [&](int i) {
+  const int count = static_cast<int>(results.size());
+  ParallelFor(count, NavBuildThreadCount(settings.buildThreads, count), [&](int i) {
     results[i] = BuildTile(cfg, settings, walk, solid, i % set.columns, i / set.columns);
   });
 

@@ -33,6 +33,10 @@ struct NavTileSet {
   Vec3 bmax{0.f};              ///< World-space maximum corner of the grid, units.
 };
 
+/// Threads a build of `tiles` tiles runs on, the caller's included: `setting`, or when it is 0 the cores
+/// this process may use (its affinity); at least 1 and never more than the tiles.
+int NavBuildThreadCount(int setting, int tiles);
+
 /// Rasterises the boxes and builds every tile of the level (settings.tileSize), on up to
 /// settings.buildThreads threads; the tiles are the same for any thread count. Returns the tiles, or a
 /// message saying what to change. Calls no logger: safe to run off the main thread.

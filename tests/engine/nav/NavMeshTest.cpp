@@ -1,12 +1,14 @@
 #include "engine/nav/NavMesh.h"
 
 #include <gtest/gtest.h>
+#include <sched.h>
 
 #include <limits>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "engine/nav/NavTileBuilder.h"
 #include "tests/engine/nav/NavTestLevel.h"
 
 namespace ss {
@@ -224,6 +226,37 @@ TEST(NavMesh, TiledBuildsGiveTheSameMeshOnAnyThreadCountAndEveryRun) {
     ASSERT_TRUE(navtest::BuildLevel(parallel, Tiled(threads)).IsOk());
     EXPECT_TRUE(Ask(parallel) == expected);
   }
+}
+
+// The automatic count follows the cores the process may use, so a pinned process starts no threads it
+// cannot run; no setting starts more threads than there are tiles.
+TEST(NavMesh, BuildThreadsFollowTheAllowedCoresAndNeverExceedTheTiles) {
+  cpu_set_t saved;
+  ASSERT_EQ(sched_getaffinity(0, sizeof saved, &saved), 0);
+  std::vector<int> cpus;
+  for (int c = 0; c < CPU_SETSIZE && cpus.size() < 3; ++c)
+    if (CPU_ISSET(c, &saved)) cpus.push_back(c);
+  const int cores = static_cast<int>(cpus.size());
+  const auto pinTo = [&](int n) {
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    for (int i = 0; i < n; ++i) CPU_SET(cpus[i], &set);
+    return sched_setaffinity(0, sizeof set, &set) == 0;
+  };
+  struct Case {
+    int pinned, setting, tiles, expected;
+  };
+  const Case cases[] = {
+      {1, 0, 12, 1}, {cores, 0, 12, cores}, {cores, 0, 1, 1}, {1, 6, 12, 6},
+      {1, 6, 4, 4},  {1, -3, 12, 1},        {1, 0, 0, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "pinned to " << c.pinned << ", setting " << c.setting << ", "
+                                    << c.tiles << " tiles");
+    ASSERT_TRUE(pinTo(c.pinned));
+    EXPECT_EQ(NavBuildThreadCount(c.setting, c.tiles), c.expected);
+  }
+  ASSERT_EQ(sched_setaffinity(0, sizeof saved, &saved), 0);
 }
 
 // A crate whose eroded side lies on a tile edge: the two tiles outline its corners a cell apart, so the
