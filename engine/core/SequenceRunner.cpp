@@ -1,6 +1,7 @@
 #include "engine/core/SequenceRunner.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
@@ -124,10 +125,21 @@ void SequenceRunner::Compact() {
 }
 
 void SequenceRunner::MoveOwnerTo(const Component& owner, SequenceRunner& target) {
+  // The target's order numbers restart with its scene: moved items are numbered afresh, in their old
+  // order, or they would never count as waiting before the target's next pass.
+  std::vector<std::pair<uint64_t*, uint64_t>> moved;
   for (auto& r : records_)
-    if (r->owner == &owner) target.records_.push_back(r);
+    if (r->owner == &owner) {
+      target.records_.push_back(r);
+      moved.emplace_back(&r->order, r->order);
+    }
   for (auto& c : calls_)
-    if (c->owner == &owner) target.calls_.push_back(c);
+    if (c->owner == &owner) {
+      target.calls_.push_back(c);
+      moved.emplace_back(&c->order, c->order);
+    }
+  std::sort(moved.begin(), moved.end(), [](const auto& a, const auto& b) { return a.second < b.second; });
+  for (auto& m : moved) *m.first = target.nextOrder_++;
   std::erase_if(records_, [&](const auto& r) { return r->owner == &owner; });
   std::erase_if(calls_, [&](const auto& c) { return c->owner == &owner; });
 }

@@ -169,6 +169,32 @@ TEST_F(Sequences, DueItemsRunInTheOrderTheirWaitsBegan) {
   EXPECT_EQ(order, (std::vector<std::string>{"call", "sequence"}));
 }
 
+TEST_F(Sequences, AKeptObjectsSequenceResumesInANewSceneWithNoneOfItsOwn) {
+  SceneManager::Register("Empty", [](Scene&) {});
+  GameObject& kept = scene().CreateObject("Kept");
+  Timed& t = kept.AddComponent<Timed>();
+  SceneManager::DontDestroyOnLoad(kept);
+  std::vector<std::string> order;
+  // The old scene's counter runs well ahead of the new one's before the load.
+  Timed& busy = scene().CreateObject("Busy").AddComponent<Timed>();
+  busy.StartSequence("EveryFrame", busy.EveryFrame());
+  Step(10);
+  t.Invoke("call", 0.5, [&] { order.push_back("call"); });
+  auto seq = [&]() -> Sequence {
+    co_await WaitForSeconds{0.5};
+    order.push_back("sequence");
+    co_await NextFrame{};
+    order.push_back("next frame");
+  };
+  t.StartSequence("seq", seq());
+  SceneManager::LoadScene("Empty");
+  Step(1);
+  ASSERT_EQ(scene().name(), "Empty");
+  ASSERT_EQ(scene().Find("Kept"), &kept);
+  Step(30);
+  EXPECT_EQ(order, (std::vector<std::string>{"call", "sequence", "next frame"}));
+}
+
 TEST(RandomDraws, WholeNumbersExcludeTheUpperBoundAndDecimalsStayInside) {
   Random::Seed(7);
   bool sawTop = false;
