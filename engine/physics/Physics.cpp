@@ -44,6 +44,11 @@ void Deliver(Collider& self, Collider& other, ContactEvent::Type type) {
   }
 }
 
+std::optional<RaycastHit> Hit(const std::optional<RayHit>& hit) {
+  if (!hit) return std::nullopt;
+  return RaycastHit{ColliderOf(hit->userData), hit->point, hit->distance};
+}
+
 }  // namespace
 
 PhysicsWorld& Physics::World() { return State().world; }
@@ -56,9 +61,16 @@ void Physics::Unregister(Collider& c) { std::erase(State().colliders, &c); }
 
 std::optional<RaycastHit> Physics::Raycast(const Vec3& origin, const Vec3& direction, float maxDistance,
                                            uint32_t mask) {
-  const auto hit = State().world.Raycast(origin, direction, maxDistance, mask);
-  if (!hit) return std::nullopt;
-  return RaycastHit{ColliderOf(hit->userData), hit->point, hit->distance};
+  return Hit(State().world.Raycast(origin, direction, maxDistance, mask));
+}
+
+void Physics::OverlapBox(const Vec3& lo, const Vec3& hi, std::vector<BodyId>& out, uint32_t mask) {
+  State().world.QueryBox(lo, hi, mask, out);
+}
+
+std::optional<RaycastHit> Physics::RaycastAmong(std::span<const BodyId> bodies, const Vec3& origin,
+                                                const Vec3& direction, float maxDistance) {
+  return Hit(State().world.RaycastAmong(bodies, origin, direction, maxDistance));
 }
 
 std::optional<RaycastHit> Physics::LinecastTagged(const Vec3& from, const Vec3& to, std::string_view tag,

@@ -1,6 +1,7 @@
 #pragma once
 #include <limits>
 #include <optional>
+#include <span>
 #include <string_view>
 #include <vector>
 
@@ -28,6 +29,14 @@ class Physics {
   static std::optional<RaycastHit> Raycast(const Vec3& origin, const Vec3& direction,
                                            float maxDistance = std::numeric_limits<float>::infinity(),
                                            uint32_t mask = kDefaultRaycastMask);
+  /// Appends the bodies of the colliders on layers of `mask` whose bounds meet the world box `lo` to `hi`
+  /// (units): gathered once, they let many rays inside the box (a fan) skip the broadphase walk.
+  static void OverlapBox(const Vec3& lo, const Vec3& hi, std::vector<BodyId>& out,
+                         uint32_t mask = kDefaultRaycastMask);
+  /// Closest of `bodies` along the ray: what Raycast answers for a ray that stays inside the box they were
+  /// gathered with by OverlapBox, at the cost of one exact test per body.
+  static std::optional<RaycastHit> RaycastAmong(std::span<const BodyId> bodies, const Vec3& origin,
+                                                const Vec3& direction, float maxDistance);
   /// First collider tagged `tag` on the segment from `from` to `to`, passing through every other one; for
   /// swept movers (a bullet's step). Triggers count; a collider that contains `from` is never hit; `mask` as
   /// in Raycast. Costs one ray per collider passed through.

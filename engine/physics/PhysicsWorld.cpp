@@ -96,6 +96,39 @@ btDefaultCollisionConstructionInfo SmallPools() {
   return info;
 }
 
+// A ray as every cast takes it: a unit direction and a length cut to kMaxRayLength; empty when unusable.
+struct RaySegment {
+  Vec3 unit;
+  float length;
+  btVector3 from, to;
+};
+
+std::optional<RaySegment> Segment(Vec3 origin, Vec3 direction, float maxDistance) {
+  const float directionLength = glm::length(direction);
+  if (!(directionLength > 0.f) || !std::isfinite(directionLength) || !(maxDistance > 0.f) ||
+      !IsFinite(origin)) {
+    return std::nullopt;
+  }
+  const Vec3 unit = direction / directionLength;
+  const float length = std::min(maxDistance, PhysicsWorld::kMaxRayLength);
+  return RaySegment{unit, length, ToBt(origin), ToBt(origin + unit * length)};
+}
+
+struct BoxQuery final : btBroadphaseAabbCallback {
+  BoxQuery(const std::vector<Body>& bodies, uint32_t mask, std::vector<BodyId>& out)
+      : bodies(bodies), mask(mask), out(out) {}
+  bool process(const btBroadphaseProxy* proxy) override {
+    const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+    if (((mask >> object->getUserIndex2()) & 1u) == 0) return true;
+    const auto index = static_cast<uint32_t>(object->getUserIndex());
+    out.push_back({index, bodies[index].generation});
+    return true;
+  }
+  const std::vector<Body>& bodies;
+  uint32_t mask;
+  std::vector<BodyId>& out;
+};
+
 }  // namespace
 
 struct PhysicsWorld::Impl {
@@ -123,6 +156,13 @@ struct PhysicsWorld::Impl {
   }
 
   BodyId IdOf(uint32_t index) const { return {index, bodies[index].generation}; }
+
+  std::optional<RayHit> Hit(const LayerRayCallback& callback, Vec3 origin, const RaySegment& ray) const {
+    if (!callback.HitObject()) return std::nullopt;
+    const auto index = static_cast<uint32_t>(callback.HitObject()->getUserIndex());
+    const float distance = callback.HitFraction() * ray.length;
+    return RayHit{IdOf(index), bodies[index].userData, origin + ray.unit * distance, distance};
+  }
 
   void Link(Body& body) {
     const int group = body.trigger ? kTriggerGroup : kSolidGroup;
@@ -315,21 +355,32 @@ uint64_t PhysicsWorld::UserData(BodyId id) const {
 
 std::optional<RayHit> PhysicsWorld::Raycast(Vec3 origin, Vec3 direction, float maxDistance,
                                             uint32_t layerMask) const {
-  const float directionLength = glm::length(direction);
-  if (!(directionLength > 0.f) || !std::isfinite(directionLength) || !(maxDistance > 0.f) ||
-      !IsFinite(origin)) {
-    return std::nullopt;
+  const auto ray = Segment(origin, direction, maxDistance);
+  if (!ray) return std::nullopt;
+  LayerRayCallback callback(ray->from, ray->to, layerMask);
+  impl_->world.rayTest(ray->from, ray->to, callback);
+  return impl_->Hit(callback, origin, *ray);
+}
+
+void PhysicsWorld::QueryBox(Vec3 lo, Vec3 hi, uint32_t layerMask, std::vector<BodyId>& out) const {
+  if (!IsFinite(lo) || !IsFinite(hi)) return;
+  BoxQuery query(impl_->bodies, layerMask, out);
+  impl_->broadphase.aabbTest(ToBt(glm::min(lo, hi)), ToBt(glm::max(lo, hi)), query);
+}
+
+std::optional<RayHit> PhysicsWorld::RaycastAmong(std::span<const BodyId> bodies, Vec3 origin, Vec3 direction,
+                                                 float maxDistance) const {
+  const auto ray = Segment(origin, direction, maxDistance);
+  if (!ray) return std::nullopt;
+  // The same exact test the broadphase walk runs on each of its candidates.
+  LayerRayCallback callback(ray->from, ray->to, kAllLayersMask);
+  for (const BodyId id : bodies) {
+    const Body* body = impl_->Find(id);
+    if (!body) continue;
+    // A switched-off body is unlinked and has no proxy.
+    if (btBroadphaseProxy* proxy = body->object->getBroadphaseHandle()) callback.needsCollision(proxy);
   }
-  const Vec3 unit = direction / directionLength;
-  const float length = std::min(maxDistance, kMaxRayLength);
-  const btVector3 from = ToBt(origin);
-  const btVector3 to = ToBt(origin + unit * length);
-  LayerRayCallback callback(from, to, layerMask);
-  impl_->world.rayTest(from, to, callback);
-  if (!callback.HitObject()) return std::nullopt;
-  const auto index = static_cast<uint32_t>(callback.HitObject()->getUserIndex());
-  const float distance = callback.HitFraction() * length;
-  return RayHit{impl_->IdOf(index), impl_->bodies[index].userData, origin + unit * distance, distance};
+  return impl_->Hit(callback, origin, *ray);
 }
 
 void PhysicsWorld::FindContacts(std::vector<ContactEvent>& events) {

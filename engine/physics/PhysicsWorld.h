@@ -6,6 +6,7 @@
 #include <limits>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -67,6 +68,13 @@ class PhysicsWorld {
   /// `layerMask`; `direction` need not be normalised; `maxDistance` (units) may be infinite. Empty on no hit.
   std::optional<RayHit> Raycast(Vec3 origin, Vec3 direction, float maxDistance,
                                 uint32_t layerMask = kDefaultRaycastMask) const;
+  /// Appends every enabled body on a layer in `layerMask` whose bounds meet the world box `lo` to `hi`
+  /// (units); bounds are a little larger than the shapes, so a body the box only nearly meets may be in.
+  void QueryBox(Vec3 lo, Vec3 hi, uint32_t layerMask, std::vector<BodyId>& out) const;
+  /// Closest of `bodies` on the ray by the rules of Raycast (stale and disabled ones are skipped): the same
+  /// answer as Raycast for a ray that stays inside the box `bodies` were gathered with by QueryBox.
+  std::optional<RayHit> RaycastAmong(std::span<const BodyId> bodies, Vec3 origin, Vec3 direction,
+                                     float maxDistance) const;
   /// Run once per fixed step after the poses are set: appends enter events for pairs that began overlapping
   /// and exit events for pairs that stopped since the previous call, ordered by the pair's (a, b) indices.
   void FindContacts(std::vector<ContactEvent>& events);
