@@ -81,6 +81,7 @@ class Component : public Object {
   bool enabled_ = true;
   bool awoken_ = false;
   bool started_ = false;
+  bool destroyQueued_ = false;
   uint8_t callbacks_ = kFixedUpdateBit | kUpdateBit | kLateUpdateBit;
 };
 

@@ -7,6 +7,24 @@
 #include "engine/core/Log.h"
 
 namespace ss {
+namespace {
+
+// The one walk over a subtree, depth first in child order. Each object's children are taken as they
+// stand right after its own visit, so a visitor may add, move or destroy objects.
+template <class Visit>
+void WalkSubtree(GameObject& root, const Visit& visit) {
+  visit(root);
+  for (Transform* child : std::vector<Transform*>(root.transform().children()))
+    WalkSubtree(child->gameObject(), visit);
+}
+
+std::vector<GameObject*> Subtree(GameObject& root) {
+  std::vector<GameObject*> out;
+  WalkSubtree(root, [&](GameObject& o) { out.push_back(&o); });
+  return out;
+}
+
+}  // namespace
 
 Scene::Scene(std::string name) : name_(std::move(name)) {}
 
@@ -74,16 +92,15 @@ void Scene::Reparent(GameObject& object, GameObject* oldParent, GameObject* newP
 
 void Scene::ApplyActiveState(GameObject& root) {
   std::vector<GameObject*> turnedOn, turnedOff;
-  const GameObject* parent = root.parent();
-  std::function<void(GameObject&, bool)> walk = [&](GameObject& o, bool parentActive) {
-    const bool now = parentActive && o.activeSelf_;
+  // Parents are visited before their children, so a parent's state is already the new one.
+  WalkSubtree(root, [&](GameObject& o) {
+    const GameObject* parent = o.parent();
+    const bool now = (!parent || parent->activeInHierarchy_) && o.activeSelf_;
     if (now != o.activeInHierarchy_) {
       o.activeInHierarchy_ = now;
       (now ? turnedOn : turnedOff).push_back(&o);
     }
-    for (Transform* child : std::vector<Transform*>(o.transform().children())) walk(child->gameObject(), now);
-  };
-  walk(root, parent ? parent->activeInHierarchy_ : true);
+  });
 
   for (GameObject* o : turnedOff)
     for (Component* c : ComponentsOf(*o)) {
@@ -106,29 +123,19 @@ void Scene::ApplyActiveState(GameObject& root) {
 
 void Scene::Destroy(GameObject& object) {
   if (unloading_ || object.destroyed_) return;
-  std::function<void(GameObject&)> mark = [&](GameObject& o) {
-    o.destroyed_ = true;
-    for (Transform* child : o.transform().children()) mark(child->gameObject());
-  };
-  mark(object);
+  WalkSubtree(object, [](GameObject& o) { o.destroyed_ = true; });
   destroyQueue_.push_back(&object);
 }
 
 void Scene::Destroy(Component& component) {
-  if (unloading_) return;
-  if (std::find(destroyComponentQueue_.begin(), destroyComponentQueue_.end(), &component) ==
-      destroyComponentQueue_.end())
-    destroyComponentQueue_.push_back(&component);
+  // A component of an object on its way out goes with it; queued twice, it would be freed twice.
+  if (unloading_ || component.destroyQueued_ || component.owner_->destroyed_) return;
+  component.destroyQueued_ = true;
+  destroyComponentQueue_.push_back(&component);
 }
 
 void Scene::DisableForRemoval(GameObject& root) {
-  std::vector<GameObject*> order;
-  std::function<void(GameObject&)> collect = [&](GameObject& o) {
-    order.push_back(&o);
-    for (Transform* child : o.transform().children()) collect(child->gameObject());
-  };
-  collect(root);
-  for (GameObject* o : order)
+  for (GameObject* o : Subtree(root))
     for (Component* c : ComponentsOf(*o)) {
       if (c->awoken_ && c->enabled_ && o->activeInHierarchy_) c->OnDisable();
       if (c->awoken_) c->OnDestroy();
@@ -162,12 +169,10 @@ void Scene::FlushDestroyed() {
     std::unordered_set<GameObject*> doomed;
     for (GameObject* root : queue) {
       DisableForRemoval(*root);
-      std::function<void(GameObject&)> collect = [&](GameObject& o) {
+      WalkSubtree(*root, [&](GameObject& o) {
         doomed.insert(&o);
         for (const auto& c : o.components_) Unlink(*c);
-        for (Transform* child : o.transform().children()) collect(child->gameObject());
-      };
-      collect(*root);
+      });
       if (Transform* p = root->transform().parent())
         p->DetachChild(&root->transform());
       else
@@ -219,12 +224,7 @@ void Scene::RunStart() {
 }
 
 void Scene::ForEachObject(const std::function<void(GameObject&)>& visit) const {
-  // Children are copied before the visit of each level, so a visitor may add, move or destroy objects.
-  std::function<void(GameObject&)> walk = [&](GameObject& o) {
-    visit(o);
-    for (Transform* child : std::vector<Transform*>(o.transform().children())) walk(child->gameObject());
-  };
-  for (GameObject* root : std::vector<GameObject*>(roots_)) walk(*root);
+  for (GameObject* root : std::vector<GameObject*>(roots_)) WalkSubtree(*root, visit);
 }
 
 GameObject* Scene::FindIn(std::string_view path, bool includeInactive) const {
@@ -248,12 +248,7 @@ GameObject* Scene::FindIncludingInactive(std::string_view nameOrPath) const {
 
 void Scene::MoveRootTo(GameObject& object, Scene& target) {
   assert(!object.parent());
-  std::vector<GameObject*> moved;
-  std::function<void(GameObject&)> collect = [&](GameObject& o) {
-    moved.push_back(&o);
-    for (Transform* child : o.transform().children()) collect(child->gameObject());
-  };
-  collect(object);
+  const std::vector<GameObject*> moved = Subtree(object);
   roots_.erase(std::remove(roots_.begin(), roots_.end(), &object), roots_.end());
   target.roots_.push_back(&object);
   for (GameObject* o : moved) {

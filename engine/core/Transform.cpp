@@ -85,8 +85,6 @@ const Mat4& Transform::localToWorldMatrix() const {
   return world_;
 }
 
-Mat4 Transform::worldToLocalMatrix() const { return glm::inverse(localToWorldMatrix()); }
-
 Vec3 Transform::TransformPoint(const Vec3& p) const { return Vec3(localToWorldMatrix() * Vec4(p, 1.f)); }
 
 Vec3 Transform::InverseTransformPoint(const Vec3& p) const {
@@ -103,6 +101,12 @@ void Transform::DetachChild(Transform* child) {
 
 void Transform::SetParent(Transform* newParent, bool keepWorld) {
   if (newParent == parent_) return;
+  if (owner_.destroyed()) {
+    Log::Warn("SetParent: \"" + owner_.name() +
+              "\" is destroyed and goes at the end of this frame, so it stays where it is; to keep a child "
+              "of an object you destroy, move the child out before destroying its parent");
+    return;
+  }
   if (newParent && newParent->IsChildOf(*this)) {
     Log::Warn("SetParent: \"" + owner_.name() + "\" cannot become a child of its own descendant \"" +
               newParent->gameObject().name() + "\"; the parent is unchanged");

@@ -1,6 +1,7 @@
 #include "CoreFixture.h"
 
 #include <algorithm>
+#include "engine/core/Log.h"
 #include "engine/core/Template.h"
 
 namespace ss::test {
@@ -96,6 +97,79 @@ TEST_F(Lifecycle, DestroyIsDeferredToTheEndOfTheFrameAndRefsReadNullAfter) {
   EXPECT_EQ(j.back(), "OnDestroy");
   EXPECT_EQ(j[j.size() - 2], "OnDisable");
   EXPECT_EQ(scene().objectCount(), 0u);
+}
+
+// Destroys a sibling component from its own OnDestroy.
+class SiblingKiller : public Component {
+ public:
+  explicit SiblingKiller(Journal* journal) : journal_(journal) {}
+  Ref<Component> victim;
+  void OnDestroy() override {
+    journal_->push_back("killer OnDestroy");
+    if (victim) gameObject().scene().Destroy(*victim);
+  }
+
+ private:
+  Journal* journal_;
+};
+
+TEST_F(Lifecycle, AnOnDestroyThatDestroysASiblingEndsItOnce) {
+  // The killer goes with its object (added before or after its sibling), alone, or queued just before
+  // the sibling it destroys again from its OnDestroy.
+  enum class Way { Object, Killer, KillerThenSibling };
+  struct Case {
+    const char* what;
+    Way way;
+    bool siblingFirst;
+  };
+  for (const Case c :
+       {Case{"object", Way::Object, false}, Case{"object, sibling first", Way::Object, true},
+        Case{"killer", Way::Killer, false}, Case{"killer then sibling", Way::KillerThenSibling, false}}) {
+    SCOPED_TRACE(c.what);
+    journal.clear();
+    GameObject& o = scene().CreateObject("Pair");
+    Recorder* sibling = c.siblingFirst ? &o.AddComponent<Recorder>(&journal, "sibling ") : nullptr;
+    SiblingKiller& killer = o.AddComponent<SiblingKiller>(&journal);
+    if (!sibling) sibling = &o.AddComponent<Recorder>(&journal, "sibling ");
+    killer.victim = Ref<Component>(*sibling);
+    Ref<Recorder> siblingRef(*sibling);
+    Step();
+    if (c.way == Way::Object) scene().Destroy(o);
+    if (c.way != Way::Object) scene().Destroy(killer);
+    if (c.way == Way::KillerThenSibling) scene().Destroy(*sibling);
+    Step();
+    EXPECT_FALSE(siblingRef);
+    EXPECT_EQ(std::count(journal.begin(), journal.end(), "sibling OnDestroy"), 1);
+    EXPECT_EQ(std::count(journal.begin(), journal.end(), "killer OnDestroy"), 1);
+    EXPECT_EQ(scene().FindIncludingInactive("Pair") == nullptr, c.way == Way::Object);
+    if (c.way != Way::Object) scene().Destroy(o);
+    Step();
+  }
+}
+
+TEST_F(Lifecycle, ADestroyedObjectCannotBeMovedOutOfItsParent) {
+  Log::SetEcho(false);
+  Log::Clear();
+  GameObject& parent = scene().CreateObject("P");
+  GameObject& child = scene().CreateObject("C", &parent);
+  child.AddComponent<Recorder>(&journal);
+  Ref<GameObject> childRef(child);
+  Step();
+  scene().Destroy(parent);
+  child.transform().SetParent(nullptr, true);
+  EXPECT_EQ(child.parent(), &parent) << "refused";
+  EXPECT_TRUE(Log::Contains("SetParent: \"C\" is destroyed"));
+  EXPECT_TRUE(Log::Contains("move the child out before destroying its parent"));
+  journal.clear();
+  Step();
+  EXPECT_FALSE(childRef) << "freed with its parent";
+  EXPECT_EQ(scene().objectCount(), 0u);
+  ASSERT_FALSE(journal.empty());
+  EXPECT_EQ(journal.back(), "OnDestroy");
+  const size_t calls = journal.size();
+  Step(3);
+  EXPECT_EQ(journal.size(), calls) << "no Update after its removal";
+  Log::SetEcho(true);
 }
 
 TEST_F(Lifecycle, ParentingKeepsWorldValuesAndChildrenKeepTheirOrder) {
