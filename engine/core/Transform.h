@@ -67,8 +67,6 @@ class Transform {
 
   /// Local-to-world matrix.
   const Mat4& localToWorldMatrix() const;
-  /// World-to-local matrix.
-  Mat4 worldToLocalMatrix() const;
   /// A local point in world space.
   Vec3 TransformPoint(const Vec3& p) const;
   /// A world point in local space.
