@@ -1,0 +1,89 @@
+#pragma once
+// The shadow cache: owns the light's depth maps and draws one of them at the start of every shadowed frame,
+// before the main pass. Static casters are drawn into a kept map, a margin wider than the frame's region,
+// only when they, the light's grid or the view's reach change; each frame copies its part of that map into
+// one of two frame maps taken in turn and draws only the moving casters over it.
+//
+// GL state, each a rule the main pass relies on:
+// - Every pass here binds its own framebuffer, viewport and program and leaves framebuffer 0 bound, back-face
+//   culling and no scissor or polygon offset; the main pass sets the rest itself.
+// - The outer ring of texels of every map stays clear (the scissor keeps casters off it), and lookups clamp
+//   to the edge, so the floor past a map reads lit.
+// - The frame's map is left bound on texture unit 1 with the frame's filter, and unit 0 active.
+// - A frame map is never drawn while the frame before, still in flight, may read it: the two take turns.
+#include <vector>
+
+#include "engine/render/RenderFrame.h"
+#include "engine/render/detail/GlRenderContext.h"
+
+namespace ss {
+
+/// The light's depth maps, kept static shadows and the per-frame moving ones.
+class GlShadowCache {
+ public:
+  /// Maps at most `maxMapSize` texels on a side [limit: 0 (no shadows) or 256..4096].
+  GlShadowCache(GlRenderContext& context, int maxMapSize) : context_(context), maxMapSize_(maxMapSize) {}
+  /// Frees the maps and the depth program.
+  ~GlShadowCache();
+  GlShadowCache(const GlShadowCache&) = delete;
+  GlShadowCache& operator=(const GlShadowCache&) = delete;
+
+  /// Compiles the depth program and makes the maps; false only when the program cannot be built. A
+  /// framebuffer the driver refuses turns shadows off with a warning.
+  bool Create();
+  /// Whether shadows can be drawn at all.
+  bool Available() const { return frameMaps_[0].fbo != 0; }
+  /// This frame's shadow casters: indices into the frame's items, and each item's world bounding sphere.
+  struct Casters {
+    const std::vector<uint32_t>& items;
+    const std::vector<Vec4>& spheres;
+  };
+  /// Draws this frame's map for a `width` x `height` view and binds it; returns the matrix from world
+  /// space to map coordinates (0..1, depth included).
+  Mat4 Render(const RenderFrame& frame, const Casters& casters, int width, int height);
+
+ private:
+  // The light's view for a shadow pass: a rectangle of whole texels on a grid fixed in light space, so
+  // that two regions of one texel size line up texel for texel.
+  struct Region {
+    Mat4 rotation{1.f};    // world to light space
+    glm::ivec2 corner{0};  // lower corner, in texels from the light-space origin
+    glm::ivec2 size{0};
+    float texel = 0.f;
+    float zNear = 0.f, zFar = 0.f;  // light-space depth range
+    Mat4 ViewProj() const;
+  };
+  // A depth texture and the framebuffer that draws into it.
+  struct Target {
+    GLuint fbo = 0, texture = 0;
+    glm::ivec2 size{0};
+  };
+  // Which casters a pass draws: all of them, the static ones into the kept map, or the moving ones over a
+  // copy of it.
+  enum class CasterSet { All, Static, Moving };
+
+  int FittedSize(int width, int height) const;
+  Region Fit(const RenderFrame& frame, int width, int height) const;
+  uint64_t StaticKey(const RenderFrame& frame, const Casters& casters, const Region& region,
+                     size_t& count) const;
+  bool KeepStatic(const RenderFrame& frame, const Casters& casters, Region& region);
+  void DrawFrameMap(const RenderFrame& frame, const Casters& casters, const Target& target,
+                    const Region& region, bool kept);
+  void DrawCasters(const RenderFrame& frame, const Casters& casters, const Target& target,
+                   const Region& region, CasterSet set);
+  bool CreateTarget(Target& target);
+  void Resize(Target& target, glm::ivec2 size);
+  void DeleteTargets();
+
+  GlRenderContext& context_;
+  int maxMapSize_;
+  GLuint depthProgram_ = 0;
+  GLint depthViewProj_ = -1, depthModel_ = -1;
+  Target frameMaps_[2];
+  int turn_ = 0;
+  Target staticMap_;
+  Region staticRegion_;
+  uint64_t staticKey_ = 0;
+};
+
+}  // namespace ss
