@@ -1,7 +1,6 @@
 #pragma once
-#include <algorithm>
-
 #include "engine/core/Math.h"
+#include "engine/ui/CanvasScale.h"
 
 namespace ss {
 
@@ -11,10 +10,9 @@ namespace ss {
 inline constexpr float kBannerStripReferenceHeight = 150.f;
 
 /// The banner strip's height in window pixels for a window of `windowSize` pixels, scaled as a
-/// canvas scales its design: min(w / 1080, h / 1920).
+/// canvas scales its design (CanvasScale).
 inline float BannerStripPixels(glm::ivec2 windowSize) {
-  const float scale = std::min(windowSize.x / 1080.f, windowSize.y / 1920.f);
-  return kBannerStripReferenceHeight * scale;
+  return kBannerStripReferenceHeight * CanvasScale(Vec2{windowSize});
 }
 
 }  // namespace ss

@@ -8,6 +8,7 @@
 #include "engine/core/Input.h"
 #include "engine/core/Log.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasScale.h"
 #include "engine/ui/UiLayout.h"
 
 namespace ss {
@@ -22,11 +23,6 @@ std::pair<Vec2, Vec2> AnchorBox(const UiRect& r, const Rect& parent) {
 }
 
 Rect Ordered(Vec2 a, Vec2 b) { return Rect{glm::min(a, b), glm::max(a, b)}; }
-
-float DefaultScale() {
-  const Vec2 screen = Input::screenSize();
-  return std::min(screen.x / 1080.f, screen.y / 1920.f);
-}
 
 }  // namespace
 
@@ -56,7 +52,8 @@ UiFrame FrameOf(const GameObject& object) {
   if (object.GetComponent<Canvas>()) return CanvasFrame(object);
   const GameObject* parent = object.parent();
   const UiFrame parentFrame =
-      parent ? FrameOf(*parent) : UiFrame{Rect{Vec2{0.f}, Input::screenSize()}, Vec2{DefaultScale()}};
+      parent ? FrameOf(*parent)
+             : UiFrame{Rect{Vec2{0.f}, Input::screenSize()}, Vec2{CanvasScale(Input::screenSize())}};
   return ChildFrame(object, parentFrame);
 }
 

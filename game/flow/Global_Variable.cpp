@@ -38,11 +38,37 @@ void Global_Variable::CurrentLevel(int level) { Prefs::SetInt("CurrentLevel", le
 
 void Global_Variable::AdvanceLevel() { CurrentLevel(SaturatingAdd(CurrentLevel(), 1)); }
 
+int Global_Variable::SkinInUse() { return Prefs::GetInt("Player", 0); }
+
+void Global_Variable::SkinInUse(int skin) { Prefs::SetInt("Player", skin); }
+
+namespace {
+std::string SkinKey(int i) { return "Player_" + std::to_string(i); }
+}  // namespace
+
+bool Global_Variable::SkinOwned(int i) { return Prefs::GetInt(SkinKey(i), 0) == 1; }
+
+void Global_Variable::OwnSkin(int i) { Prefs::SetInt(SkinKey(i), 1); }
+
+const char* Global_Variable::SettingKey(Setting setting) {
+  switch (setting) {
+    case Setting::Music:
+      return "Music";
+    case Setting::Sound:
+      return "Sound";
+    case Setting::Vibration:
+      return "Vibration";
+  }
+  return "Music";
+}
+
+bool Global_Variable::SettingOn(Setting setting) { return Prefs::GetInt(SettingKey(setting), 1) == 1; }
+
+void Global_Variable::SettingOn(Setting setting, bool on) { Prefs::SetInt(SettingKey(setting), on ? 1 : 0); }
+
 std::string Global_Variable::AiplayerTransformKey(int i) { return "Aiplayer_Transform_" + std::to_string(i); }
 
 std::string Global_Variable::LevelKey(int n) { return "Level_" + std::to_string(n); }
-
-std::string Global_Variable::PlayerSkinKey(int i) { return "Player_" + std::to_string(i); }
 
 std::string Global_Variable::NotificationKey(int i) { return "notification_" + std::to_string(i); }
 

@@ -3,8 +3,11 @@
 
 namespace ss {
 
-/// The coin balance and the level to play, read and written only here, and the composed keys of the
-/// saved state.
+/// The three switches of the settings panel, each saved under its own key.
+enum class Setting { Music, Sound, Vibration };
+
+/// The saved state's keys and their reading rules, each written once: the coin balance, the level to
+/// play, the skins, the settings and the composed keys.
 class Global_Variable {
  public:
   Global_Variable() = delete;
@@ -23,12 +26,26 @@ class Global_Variable {
   /// A level was won: stores the level after CurrentLevel(), saturating at the largest int.
   static void AdvanceLevel();
 
+  /// The skin in use: "Player" (default 0).
+  static int SkinInUse();
+  /// Stores `skin` under "Player".
+  static void SkinInUse(int skin);
+  /// Whether skin `i` is owned: "Player_" followed by i holds 1.
+  static bool SkinOwned(int i);
+  /// Marks skin `i` as owned.
+  static void OwnSkin(int i);
+
+  /// Whether `setting` is on: its key holds 1 (default 1); any other value is off.
+  static bool SettingOn(Setting setting);
+  /// Saves `setting` as on (1) or off (0).
+  static void SettingOn(Setting setting, bool on);
+  /// The key of `setting`: "Music", "Sound" or "Vibration".
+  static const char* SettingKey(Setting setting);
+
   /// "Aiplayer_Transform_" followed by i: the saved placement of guard i (from 1).
   static std::string AiplayerTransformKey(int i);
   /// "Level_" followed by n: the stored layout text of level n.
   static std::string LevelKey(int n);
-  /// "Player_" followed by i: whether skin i is owned.
-  static std::string PlayerSkinKey(int i);
   /// "notification_" followed by i: the identifier of reminder i (0 .. 9).
   static std::string NotificationKey(int i);
 };

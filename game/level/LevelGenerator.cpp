@@ -248,7 +248,7 @@ void LevelGenerator::PlaceGuard(int i) {
 }
 
 void LevelGenerator::ActivatePlayer() {
-  int s = Prefs::GetInt("Player", 0);
+  int s = Global_Variable::SkinInUse();
   if (s < 0 || s >= static_cast<int>(Players.size()) || !Players[s]) {
     Log::Warn("the saved skin \"Player\" = " + std::to_string(s) + " is not one of the " +
               std::to_string(Players.size()) + " skins; skin 0 is played");

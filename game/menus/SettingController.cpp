@@ -1,26 +1,28 @@
 #include "game/menus/SettingController.h"
 
 #include "engine/core/Scene.h"
-#include "engine/prefs/Prefs.h"
+#include "game/flow/Global_Variable.h"
 #include "game/menus/HomeController.h"
+#include "game/menus/HomePanelChildren.h"
 #include "game/shell/SoundManager.h"
 
 namespace ss {
 namespace {
 
-bool IsOn(const char* key) { return Prefs::GetInt(key, 1) == 1; }
+using Looks = HomePanelChildren;
 
-// Child 0 is the on look, child 1 the off look.
+bool HasLooks(const GameObject* toggle) { return toggle && toggle->childCount() > Looks::kSwitchOff; }
+
 void ShowLook(GameObject* toggle, bool on) {
-  if (!toggle || toggle->childCount() < 2) return;
-  toggle->child(0).SetActive(on);
-  toggle->child(1).SetActive(!on);
+  if (!HasLooks(toggle)) return;
+  toggle->child(Looks::kSwitchOn).SetActive(on);
+  toggle->child(Looks::kSwitchOff).SetActive(!on);
 }
 
-// Flips `key` and shows the new look; returns whether it is now on.
-bool Flip(const char* key, GameObject* toggle) {
-  const bool on = !IsOn(key);
-  Prefs::SetInt(key, on ? 1 : 0);
+// Flips `setting` and shows the new look; returns whether it is now on.
+bool Flip(Setting setting, GameObject* toggle) {
+  const bool on = !Global_Variable::SettingOn(setting);
+  Global_Variable::SettingOn(setting, on);
   ShowLook(toggle, on);
   return on;
 }
@@ -29,23 +31,22 @@ bool Flip(const char* key, GameObject* toggle) {
 
 void SettingController::Start() {
   soundmanager = Ref<SoundManager>(gameObject().scene().FindObjectOfType<SoundManager>(true));
-  for (auto [toggle, key] : {std::pair{Music.get(), "Music"}, std::pair{Sound.get(), "Sound"},
-                             std::pair{Vibration.get(), "Vibration"}}) {
-    if (toggle && toggle->childCount() >= 2) {
-      toggle->child(0).SetActive(false);
-      toggle->child(1).SetActive(false);
+  for (auto [toggle, setting] :
+       {std::pair{Music.get(), Setting::Music}, std::pair{Sound.get(), Setting::Sound},
+        std::pair{Vibration.get(), Setting::Vibration}}) {
+    if (HasLooks(toggle)) {
+      toggle->child(Looks::kSwitchOn).SetActive(false);
+      toggle->child(Looks::kSwitchOff).SetActive(false);
     }
-    ShowLook(toggle, IsOn(key));
+    ShowLook(toggle, Global_Variable::SettingOn(setting));
   }
 }
 
-void SettingController::ClickSound() {
-  if (soundmanager) soundmanager->Play_Sound(1, soundmanager->Btn_Click);
-}
+void SettingController::ClickSound() { SoundManager::Play_Click(); }
 
 void SettingController::Music_On_Off() {
   ClickSound();
-  const bool on = Flip("Music", Music.get());
+  const bool on = Flip(Setting::Music, Music.get());
   AudioSource* slot =
       soundmanager && !soundmanager->Audio_Sources.empty() ? soundmanager->Audio_Sources[0].get() : nullptr;
   if (!slot) return;
@@ -56,12 +57,12 @@ void SettingController::Music_On_Off() {
 }
 
 void SettingController::Sound_On_Off() {
-  if (Flip("Sound", Sound.get())) ClickSound();
+  if (Flip(Setting::Sound, Sound.get())) ClickSound();
 }
 
 void SettingController::Vibration_On_Off() {
   ClickSound();
-  if (Flip("Vibration", Vibration.get()) && soundmanager) soundmanager->Play_Vibrate();
+  if (Flip(Setting::Vibration, Vibration.get()) && soundmanager) soundmanager->Play_Vibrate();
 }
 
 void SettingController::RateUs() {

@@ -9,7 +9,7 @@ class SoundManager;
 
 /// The settings panel: the music, sound and vibration switches over the saved keys "Music", "Sound"
 /// and "Vibration" (1 on, anything else off; default 1), the rate button and the close button. Each
-/// switch object shows child 0 when on and child 1 when off.
+/// switch object shows its on look or its off look (HomePanelChildren).
 class SettingController : public Component {
  public:
   Ref<GameObject> Music;

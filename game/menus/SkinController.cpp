@@ -4,18 +4,18 @@
 #include <optional>
 
 #include "engine/core/Log.h"
-#include "engine/prefs/Prefs.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Text.h"
 #include "game/flow/Global_Variable.h"
 #include "game/menus/HomeController.h"
+#include "game/menus/HomePanelChildren.h"
 #include "game/shell/SoundManager.h"
 
 namespace ss {
 namespace {
 
-constexpr int kFreeCoins = 50;
-constexpr size_t kItemChildren = 4;
+using Children = HomePanelChildren;
+
 constexpr Vec4 kOwnedTint{1.f, 1.f, 1.f, 1.f};
 constexpr Vec4 kLockedTint{0.5f, 0.5f, 0.5f, 1.f};
 
@@ -40,22 +40,18 @@ void RefreshHomeCoins() {
 
 }  // namespace
 
-void SkinController::ClickSound() {
-  if (SoundManager::Instance) SoundManager::Instance->Play_Sound(1, SoundManager::Instance->Btn_Click);
-}
-
-bool SkinController::Owned(int n) const { return Prefs::GetInt(Global_Variable::PlayerSkinKey(n), 0) == 1; }
+void SkinController::ClickSound() { SoundManager::Play_Click(); }
 
 bool SkinController::Usable(size_t i) const { return i < player_child_image.size() && player_child_image[i]; }
 
 void SkinController::Start() {
-  Prefs::SetInt(Global_Variable::PlayerSkinKey(0), 1);
-  current_player = Prefs::GetInt("Player", 0);
+  Global_Variable::OwnSkin(0);
+  current_player = Global_Variable::SkinInUse();
   ShowPreview();
   RefreshHomeCoins();
   for (size_t i = 0; i < All_Player.size(); ++i) {
     GameObject* item = All_Player[i].get();
-    const bool complete = item && item->childCount() >= kItemChildren && i < Player_Price.size() &&
+    const bool complete = item && item->childCount() >= Children::kItemChildren && i < Player_Price.size() &&
                           i < All_Player_Sprites.size();
     if (!complete) {
       // Lists stay aligned with the skin numbers; the broken item is left out of the shop.
@@ -66,11 +62,12 @@ void SkinController::Start() {
       continue;
     }
     item->SetName(std::to_string(i));
-    player_child_image.emplace_back(item->child(0));
-    coin_child_text.emplace_back(item->child(1));
-    usetext_child_text.emplace_back(item->child(2));
-    useimage_child_image.emplace_back(item->child(3));
-    if (Image* picture = item->child(0).GetComponent<Image>()) picture->SetSprite(All_Player_Sprites[i]);
+    player_child_image.emplace_back(item->child(Children::kItemPicture));
+    coin_child_text.emplace_back(item->child(Children::kItemPrice));
+    usetext_child_text.emplace_back(item->child(Children::kItemUseLabel));
+    useimage_child_image.emplace_back(item->child(Children::kItemInUseMark));
+    if (Image* picture = player_child_image[i]->GetComponent<Image>())
+      picture->SetSprite(All_Player_Sprites[i]);
     SetText(coin_child_text[i], std::to_string(Player_Price[i]));
   }
   Check_Player_Lock();
@@ -85,7 +82,7 @@ void SkinController::ShowPreview() {
 void SkinController::Check_Player_Lock() {
   for (size_t i = 0; i < player_child_image.size(); ++i) {
     if (!Usable(i)) continue;
-    const bool owned = Owned(static_cast<int>(i));
+    const bool owned = Global_Variable::SkinOwned(static_cast<int>(i));
     if (Image* picture = player_child_image[i]->GetComponent<Image>())
       picture->SetColor(owned ? kOwnedTint : kLockedTint);
     SetActive(coin_child_text[i], !owned);
@@ -97,8 +94,8 @@ void SkinController::Check_Player_Lock() {
 }
 
 void SkinController::Choose(int n) {
-  Prefs::SetInt("Player", n);
-  current_player = Prefs::GetInt("Player", 0);
+  Global_Variable::SkinInUse(n);
+  current_player = Global_Variable::SkinInUse();
   Check_Player_Lock();
 }
 
@@ -113,14 +110,14 @@ void SkinController::Selcet_Player() {
     return;
   }
   const int n = *parsed;
-  if (!Owned(n)) {
+  if (!Global_Variable::SkinOwned(n)) {
     const int price = Player_Price[n];
     if (Global_Variable::Total_Coins() < price) {
       Log::Info("No Enough Money to Buy Ball No == " + std::to_string(n));
     } else {
       Global_Variable::Total_Coins(Global_Variable::Total_Coins() - price);
       RefreshHomeCoins();
-      Prefs::SetInt(Global_Variable::PlayerSkinKey(n), 1);
+      Global_Variable::OwnSkin(n);
       Choose(n);
     }
   } else if (n != current_player) {

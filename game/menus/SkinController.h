@@ -10,11 +10,17 @@
 
 namespace ss {
 
-/// The skin shop: one item per skin (a button whose children are 0 the picture, 1 the price label,
-/// 2 the use label, 3 the in-use mark), a large preview of the skin in use, and a free-coins button.
+/// The skin shop: one item per skin (a button whose children are the picture, the price label, the use
+/// label and the in-use mark, at HomePanelChildren's indices), a large preview of the skin in use, and a
+/// free-coins button.
 /// Skin n is owned when "Player_n" is 1; "Player" is the skin in use, which the next level builds.
 class SkinController : public Component {
  public:
+  /// Coins one press of the free-coins button adds.
+  static constexpr int kFreeCoins = 50;
+  /// The free-coins button's label, "FREE +50".
+  static std::string FreeCoinsLabel() { return "FREE +" + std::to_string(kFreeCoins); }
+
   Ref<Image> Player_Image;                            // large preview of the skin in use
   std::vector<Ref<GameObject>> All_Player;            // the items, in skin order
   std::vector<std::string> All_Player_Sprites;        // picture of skin n (an image name) at n
@@ -42,7 +48,6 @@ class SkinController : public Component {
   void GetCoin_After_WatchVideo();
   void ShowPreview();
   bool Usable(size_t i) const;
-  bool Owned(int n) const;
   void Choose(int n);
   void ClickSound();
 };

@@ -1,14 +1,14 @@
 #include "game/menus/SkinShowcase.h"
 
 #include "engine/core/Time.h"
-#include "engine/prefs/Prefs.h"
+#include "game/flow/Global_Variable.h"
 
 namespace ss {
 
-void SkinShowcase::Start() { Show(Prefs::GetInt("Player", 0)); }
+void SkinShowcase::Start() { Show(Global_Variable::SkinInUse()); }
 
 void SkinShowcase::Update() {
-  const int wanted = Prefs::GetInt("Player", 0);
+  const int wanted = Global_Variable::SkinInUse();
   if (wanted != shown_) Show(wanted);
   transform().SetLocalRotation(transform().localRotation() * Euler(0.f, turnSpeed * Time::deltaTime(), 0.f));
 }

@@ -1,6 +1,7 @@
 #include "engine/core/Scene.h"
 #include "engine/ui/CanvasGroup.h"
 #include "game/menus/HomeController.h"
+#include "game/menus/HomePanelChildren.h"
 #include "game/menus/SettingController.h"
 #include "game/scenes/HomePanels.h"
 #include "game/scenes/SceneKit.h"
@@ -29,10 +30,10 @@ GameObject& SwitchRow(GameObject& card, const std::string& label, const std::str
   GameObject& b =
       kit::MakeButton(row, button, "", {1, 0.5f}, {-150, 0}, {240, 110}, {1, 1, 1, 0.f}, Call(c, toggle));
   GameObject& look = UiFill(b, key);
-  GameObject& on = UiFill(look, "On");  // child 0
+  GameObject& on = kit::At(HomePanelChildren::kSwitchOn, UiFill(look, "On"));
   AddImage(on, kOn, "rounded").SetRaycastTarget(false);
   AddText(UiFill(on, "Text"), "ON", 52, colors::kText, true);
-  GameObject& off = UiFill(look, "Off");  // child 1
+  GameObject& off = kit::At(HomePanelChildren::kSwitchOff, UiFill(look, "Off"));
   AddImage(off, kOff, "rounded").SetRaycastTarget(false);
   AddText(UiFill(off, "Text"), "OFF", 52, {0.75f, 0.76f, 0.8f, 1.f}, true);
   return look;

@@ -4,6 +4,7 @@
 #include "engine/render/Camera.h"
 #include "engine/ui/CanvasGroup.h"
 #include "game/menus/HomeController.h"
+#include "game/menus/HomePanelChildren.h"
 #include "game/menus/SkinController.h"
 #include "game/scenes/CoinBurst.h"
 #include "game/scenes/Figure.h"
@@ -29,20 +30,25 @@ constexpr Vec4 kItemColor{0.16f, 0.18f, 0.25f, 1.f};
 constexpr Vec3 kStudio{1000.f, 0.f, 0.f};
 constexpr float kBoothSpacing = 20.f;
 
-// One shop item; children 0 picture, 1 price, 2 use label, 3 in-use mark.
+// One shop item, its children at HomePanelChildren's indices.
 GameObject& Item(GameObject& grid, int n, SkinController& c) {
+  using Children = HomePanelChildren;
   const int column = n % kColumns, row = n / kColumns;
   const Vec2 at{(column - 1) * kItemGap.x, -row * kItemGap.y};
   GameObject& item = kit::MakeButton(grid, "Item", "", {0.5f, 1}, at + Vec2{0, -kItemSize.y / 2}, kItemSize,
                                      kItemColor, Call(c, &SkinController::Selcet_Player));
-  GameObject& picture = UiObject(item, "Picture", {0.5f, 1}, {0.5f, 1}, {0, -120}, {220, 220});
+  GameObject& picture =
+      kit::At(Children::kItemPicture, UiObject(item, "Picture", {0.5f, 1}, {0.5f, 1}, {0, -120}, {220, 220}));
   AddImage(picture, {1, 1, 1, 1}).SetRaycastTarget(false);
-  GameObject& price = UiObject(item, "Price", {0.5f, 0}, {0.5f, 0}, {20, 50}, {200, 70});
+  GameObject& price =
+      kit::At(Children::kItemPrice, UiObject(item, "Price", {0.5f, 0}, {0.5f, 0}, {20, 50}, {200, 70}));
   AddText(price, "0", 50, colors::kAccent, true);
   AddImage(UiObject(price, "Coin", {0, 0.5f}, {0, 0.5f}, {-20, 0}, {50, 50}), colors::kAccent, "coin")
       .SetRaycastTarget(false);
-  AddText(UiObject(item, "Use", {0.5f, 0}, {0.5f, 0}, {0, 50}, {240, 70}), "Use", 48, colors::kText, true);
-  GameObject& mark = UiObject(item, "InUse", {1, 1}, {1, 1}, {-30, -30}, {70, 70});
+  AddText(kit::At(Children::kItemUseLabel, UiObject(item, "Use", {0.5f, 0}, {0.5f, 0}, {0, 50}, {240, 70})),
+          "Use", 48, colors::kText, true);
+  GameObject& mark =
+      kit::At(Children::kItemInUseMark, UiObject(item, "InUse", {1, 1}, {1, 1}, {-30, -30}, {70, 70}));
   AddImage(mark, {0.25f, 0.75f, 0.4f, 1.f}, "circle").SetRaycastTarget(false);
   AddText(UiFill(mark, "Check"), "\u2714", 44, colors::kText, true);
   return item;
@@ -105,8 +111,8 @@ GameObject& BuildSkinPanel(GameObject& canvas, HomeController& home) {
   BuildSkinPictures(canvas.scene());
   GameObject& burst = MakeCoinBurst(card, "Coins_Animation", {0.5f, 0}, {0, 300}, coins.icon);
   burst.SetActive(false);
-  kit::MakeButton(card, "WatchVideo", "FREE +50", {0.5f, 0}, {0, 120}, {600, 150}, {0.95f, 0.55f, 0.15f, 1.f},
-                  [ref = Ref<SkinController>(c), burst = Ref<GameObject>(burst)] {
+  kit::MakeButton(card, "WatchVideo", SkinController::FreeCoinsLabel(), {0.5f, 0}, {0, 120}, {600, 150},
+                  {0.95f, 0.55f, 0.15f, 1.f}, [ref = Ref<SkinController>(c), burst = Ref<GameObject>(burst)] {
                     if (ref) ref->WatchVideo(burst);
                   });
   panel.SetActive(false);

@@ -1,4 +1,3 @@
-#include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/ui/BannerStrip.h"
 #include "engine/ui/CanvasGroup.h"
@@ -18,23 +17,13 @@ namespace ss {
 namespace {
 
 using kit::AddImage;
+using kit::At;
 using kit::AddText;
 using kit::Call;
 using kit::MakeButton;
 using kit::UiFill;
 using kit::UiObject;
 namespace colors = kit::colors;
-
-// The controller, the bot and the tests reach `child` by its index: a child added before it breaks them.
-GameObject& At(size_t index, GameObject& child) {
-  if (child.transform().GetSiblingIndex() != index) {
-    const GameObject* parent = child.parent();
-    Log::Error("\"" + child.name() + "\" must be child " + std::to_string(index) + " of \"" +
-               (parent ? parent->name() : std::string()) + "\" but is child " +
-               std::to_string(child.transform().GetSiblingIndex()) + "; keep the panel's children in order");
-  }
-  return child;
-}
 
 GameObject& Panel(GameObject& canvas, const std::string& name) {
   GameObject& panel = UiFill(canvas, name);

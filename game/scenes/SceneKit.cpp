@@ -1,5 +1,6 @@
 #include "game/scenes/SceneKit.h"
 
+#include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/render/Primitives.h"
 #include "engine/ui/Canvas.h"
@@ -81,6 +82,16 @@ GameObject& UiObject(GameObject& parent, const std::string& name, Vec2 anchorMin
 
 GameObject& UiFill(GameObject& parent, const std::string& name) {
   return UiObject(parent, name, {0.f, 0.f}, {1.f, 1.f}, {0.f, 0.f}, {0.f, 0.f});
+}
+
+GameObject& At(size_t index, GameObject& child) {
+  if (child.transform().GetSiblingIndex() != index) {
+    const GameObject* parent = child.parent();
+    Log::Error("\"" + child.name() + "\" must be child " + std::to_string(index) + " of \"" +
+               (parent ? parent->name() : std::string()) + "\" but is child " +
+               std::to_string(child.transform().GetSiblingIndex()) + "; keep the panel's children in order");
+  }
+  return child;
 }
 
 Image& AddImage(GameObject& o, Vec4 color, const std::string& sprite) {

@@ -58,6 +58,9 @@ GameObject& UiObject(GameObject& parent, const std::string& name, Vec2 anchorMin
                      Vec2 position, Vec2 size);
 /// A UI object filling its parent.
 GameObject& UiFill(GameObject& parent, const std::string& name);
+/// Returns `child`, with an error in the log unless it is child `index` of its parent: code reaches it
+/// by that index, so a child added before it breaks the panel.
+GameObject& At(size_t index, GameObject& child);
 /// Corner size of every rounded panel and button, in reference pixels, whatever its size.
 inline constexpr float kRoundedCorner = 56.f;
 
