@@ -1,6 +1,8 @@
 #pragma once
 // The OpenGL 3.3 core entry points the renderer uses, loaded through SDL_GL_GetProcAddress once a
 // context is current. They live in ss::gl so they never clash with libGL's own exported symbols.
+// The list keeps to what OpenGL ES 3.0 has too (glDrawBuffers, not glDrawBuffer), so that the browser
+// build loads the same entry points from WebGL 2; glcorearb.h only supplies the types and constants.
 #include <GL/glcorearb.h>
 
 namespace ss::gl {
@@ -73,7 +75,7 @@ namespace ss::gl {
   X(PFNGLRENDERBUFFERSTORAGEPROC, glRenderbufferStorage)         \
   X(PFNGLFRAMEBUFFERRENDERBUFFERPROC, glFramebufferRenderbuffer) \
   X(PFNGLDELETERENDERBUFFERSPROC, glDeleteRenderbuffers)         \
-  X(PFNGLDRAWBUFFERPROC, glDrawBuffer)                           \
+  X(PFNGLDRAWBUFFERSPROC, glDrawBuffers)                         \
   X(PFNGLREADBUFFERPROC, glReadBuffer)                           \
   X(PFNGLDRAWELEMENTSPROC, glDrawElements)                       \
   X(PFNGLDRAWARRAYSPROC, glDrawArrays)                           \

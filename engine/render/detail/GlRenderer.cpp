@@ -422,20 +422,24 @@ const RenderStats& GlRenderer::Stats() const { return impl_->context.stats; }
 
 void GlRenderer::Finish() { glFinish(); }
 
+// The browser paces frames itself and refuses a blocking wait on the page's thread (WebGL 2 allows a
+// client wait of 0 ns only), so there the fence is not used.
 void GlRenderer::PaceFrame() {
+#ifndef __EMSCRIPTEN__
   Impl& r = *impl_;
   if (r.lastFrame) {
     glClientWaitSync(r.lastFrame, GL_SYNC_FLUSH_COMMANDS_BIT, GLuint64(1'000'000'000));
     glDeleteSync(r.lastFrame);
   }
   r.lastFrame = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
+#endif
 }
 
 std::vector<uint8_t> GlRenderer::ReadPixels(int width, int height) {
   std::vector<uint8_t> pixels(static_cast<size_t>(std::max(width, 0)) * std::max(height, 0) * 4);
   if (pixels.empty()) return pixels;
   GLint drawBuffer = GL_BACK;
-  glGetIntegerv(GL_DRAW_BUFFER, &drawBuffer);  // single-buffered surfaces draw to the front
+  glGetIntegerv(GL_DRAW_BUFFER0, &drawBuffer);  // single-buffered surfaces draw to the front
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
   glReadBuffer(static_cast<GLenum>(drawBuffer));
   glPixelStorei(GL_PACK_ALIGNMENT, 1);

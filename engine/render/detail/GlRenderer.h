@@ -20,8 +20,8 @@ struct GlRendererSettings {
   std::string boldFontPath = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
 };
 
-/// OpenGL 3.3 core renderer. Needs a current context with loaded entry points (a live Window) for its
-/// whole life; all calls on the context's thread.
+/// OpenGL 3.3 core renderer; the same code draws through WebGL 2 in the browser. Needs a current context
+/// with loaded entry points (a live Window) for its whole life; all calls on the context's thread.
 class GlRenderer final : public Renderer {
  public:
   /// Compiles the shaders and makes the shadow map; null (with a log line) when the context cannot.
@@ -56,7 +56,7 @@ class GlRenderer final : public Renderer {
   /// Blocks until the GPU has finished every command so far (benchmarks, timing).
   void Finish();
   /// Once per presented frame, after Render: waits until the previous frame is drawn, so at most one
-  /// frame is ever queued behind the one being built.
+  /// frame is ever queued behind the one being built. Does nothing in the browser, which paces frames.
   void PaceFrame();
   /// The last rendered frame's pixels, RGBA8, top row first (call before the window swaps).
   std::vector<uint8_t> ReadPixels(int width, int height);

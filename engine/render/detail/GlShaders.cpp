@@ -145,9 +145,17 @@ GLuint Compile(GLenum stage, const std::string& source, std::string& error) {
 
 }  // namespace
 
-GLuint BuildProgram(const std::string& defines, const char* vertex, const char* fragment,
-                    std::string& error) {
-  const std::string header = "#version 330 core\n" + defines;
+// GLSL ES gives a fragment stage no float precision and a shadow sampler none in either stage; high
+// precision keeps depth compares and texture coordinates as exact as on the desktop.
+const char* VersionLines(ShaderTarget target) {
+  return target == ShaderTarget::Web ? "#version 300 es\nprecision highp float;\nprecision highp "
+                                       "int;\nprecision highp sampler2DShadow;\n"
+                                     : "#version 330 core\n";
+}
+
+GLuint BuildProgram(const std::string& defines, const char* vertex, const char* fragment, std::string& error,
+                    ShaderTarget target) {
+  const std::string header = VersionLines(target) + defines;
   const GLuint vs = Compile(GL_VERTEX_SHADER, header + vertex, error);
   const GLuint fs = vs ? Compile(GL_FRAGMENT_SHADER, header + fragment, error) : 0;
   if (!fs) {

@@ -1,5 +1,6 @@
 #pragma once
-// Shader sources and program building for GlRenderer; internal to the render module.
+// Shader sources and program building for GlRenderer; internal to the render module. One source serves
+// both targets: desktop OpenGL 3.3 core and WebGL 2, which differ only in the lines put before it.
 #include <string>
 
 #include "engine/render/detail/GlApi.h"
@@ -21,8 +22,20 @@ extern const char* const kStreamVertex;
 /// for a round particle.
 extern const char* const kStreamFragment;
 
-/// Compiles and links a program with `defines` (lines of "#define X") after the version line; 0 and
-/// the driver's message in `error` on failure.
-GLuint BuildProgram(const std::string& defines, const char* vertex, const char* fragment, std::string& error);
+/// The shading languages the one source is compiled as.
+enum class ShaderTarget { Desktop, Web };
+/// This build's target: the browser under Emscripten, the desktop otherwise.
+#ifdef __EMSCRIPTEN__
+inline constexpr ShaderTarget kShaderTarget = ShaderTarget::Web;
+#else
+inline constexpr ShaderTarget kShaderTarget = ShaderTarget::Desktop;
+#endif
+/// The lines every stage starts with on `target`: the version line, and the precisions WebGL 2 needs.
+const char* VersionLines(ShaderTarget target);
+
+/// Compiles and links a program with `defines` (lines of "#define X") after the target's version lines; 0
+/// and the driver's message in `error` on failure.
+GLuint BuildProgram(const std::string& defines, const char* vertex, const char* fragment, std::string& error,
+                    ShaderTarget target = kShaderTarget);
 
 }  // namespace ss::glshaders
