@@ -104,7 +104,17 @@ bool MoveAside(const std::filesystem::path& file) {
   return true;
 }
 
+// Only these mean the file itself is bad; a full disk or a failing device reports I/O errors instead,
+// and a healthy store must not be moved aside for those. SQLITE_ERROR is a layout this code did not make.
+bool IsDamage(int code) { return code == SQLITE_CORRUPT || code == SQLITE_NOTADB || code == SQLITE_ERROR; }
+
 }  // namespace
+
+PrefStore::Transaction::Transaction(PrefStore& store) : store_(store) { ++store_.openTransactions_; }
+
+PrefStore::Transaction::~Transaction() {
+  if (--store_.openTransactions_ == 0) store_.SaveUnsaved();
+}
 
 void PrefStore::DbCloser::operator()(sqlite3* db) const { sqlite3_close(db); }
 
@@ -132,11 +142,18 @@ std::unique_ptr<PrefStore> PrefStore::Open(const std::filesystem::path& file) {
                "program to save them)");
     return OpenInMemory();
   }
-  if (MoveAside(file)) {
-    if (auto store = TryOpen(file.string(), file.string(), true, &error)) return store;
+  if (IsDamage(error)) {
+    if (MoveAside(file))
+      if (auto store = TryOpen(file.string(), file.string(), true, &error)) return store;
+  } else if (std::filesystem::exists(file, ec)) {
+    // Shared connections keep their index in a side file, which a full disk cannot give room to; a
+    // connection that holds the file alone keeps it in memory and reads the file where it lies.
+    Log::Warn("keeping preference file " + file.string() + " in place; this run holds it alone");
+    if (auto store = TryOpen(file.string(), file.string(), true, &error, true)) return store;
   }
   Log::Error("cannot create preference file " + file.string() +
-             "; keeping preferences in memory for this run (check that the data folder is writable)");
+             "; keeping preferences in memory for this run (check that the data folder is writable and "
+             "has free space)");
   return OpenInMemory();
 }
 
@@ -148,7 +165,7 @@ std::unique_ptr<PrefStore> PrefStore::OpenInMemory() {
 }
 
 std::unique_ptr<PrefStore> PrefStore::TryOpen(const std::string& uri, std::string where, bool persistent,
-                                              int* error) {
+                                              int* error, bool exclusive) {
   sqlite3* raw = nullptr;
   int rc = sqlite3_open_v2(uri.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
   std::unique_ptr<sqlite3, DbCloser> db(raw);
@@ -160,6 +177,7 @@ std::unique_ptr<PrefStore> PrefStore::TryOpen(const std::string& uri, std::strin
   sqlite3* handle = db.get();
   if (rc == SQLITE_OK) {
     sqlite3_busy_timeout(handle, 1000);
+    if (exclusive) Exec(handle, "PRAGMA locking_mode=EXCLUSIVE");
     // WAL goes last: switching rewrites the header, and a file that is moved aside should keep its bytes.
     if (const auto failure = QuickCheckFailure(handle, error)) {
       Log::Warn("preference database " + where +
@@ -170,7 +188,7 @@ std::unique_ptr<PrefStore> PrefStore::TryOpen(const std::string& uri, std::strin
     if (Exec(handle, kSchema)) {
       std::unique_ptr<PrefStore> store(new PrefStore(std::move(db), where, persistent));
       if (store->Prepare() && Exec(handle, "PRAGMA journal_mode=WAL")) return store;
-      *error = sqlite3_errcode(handle) & 0xff;
+      *error = SQLITE_ERROR;
       Log::Warn("preference database " + where + " has an unexpected layout: " + sqlite3_errmsg(handle));
       return nullptr;
     }
@@ -287,24 +305,39 @@ bool PrefStore::Store(const std::string& key, const std::optional<Value>& value)
   return sqlite3_step(stmt) == SQLITE_DONE;
 }
 
-// Every write retries what earlier writes could not save, in key order; the first failure stops the
-// round, since the next value would meet the same full disk.
+// Every write retries what earlier writes could not save, all in one transaction: the file only ever
+// holds a state the game has been in, never a part of the values written together.
 void PrefStore::SaveUnsaved() {
-  for (auto it = unsaved_.begin(); it != unsaved_.end(); it = unsaved_.erase(it)) {
-    if (Store(it->first, it->second)) continue;
+  if (unsaved_.empty() || openTransactions_ > 0) return;
+  if (const auto failure = StoreUnsaved()) {
     if (!savingFails_) {
       savingFails_ = true;
-      Log::Error("cannot save preference '" + it->first + "' to " + where_ + ": " +
-                 sqlite3_errmsg(db_.get()) +
+      const std::string more =
+          unsaved_.size() > 1 ? " and " + std::to_string(unsaved_.size() - 1) + " more" : std::string();
+      Log::Error("cannot save preference '" + unsaved_.begin()->first + "'" + more + " to " + where_ + ": " +
+                 *failure +
                  "; the game goes on with the values in memory and retries them at every later save (check "
                  "free disk space and the data folder's permissions)");
     }
     return;
   }
+  unsaved_.clear();
   if (savingFails_) {
     savingFails_ = false;
     Log::Warn("preferences are saved to " + where_ + " again; the values kept in memory are on disk now");
   }
+}
+
+// Empty when every unsaved value is committed; otherwise SQLite's reason, with nothing written.
+std::optional<std::string> PrefStore::StoreUnsaved() {
+  sqlite3* db = db_.get();
+  bool ok = Exec(db, "BEGIN");
+  for (auto it = unsaved_.begin(); ok && it != unsaved_.end(); ++it) ok = Store(it->first, it->second);
+  if (ok && Exec(db, "COMMIT")) return std::nullopt;
+  std::string failure = sqlite3_errmsg(db);
+  // A full disk may already have ended the transaction.
+  if (!sqlite3_get_autocommit(db)) Exec(db, "ROLLBACK");
+  return failure;
 }
 
 void PrefStore::WarnMismatch(const std::string& key) const {

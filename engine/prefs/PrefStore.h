@@ -20,11 +20,26 @@ struct PrefEntry {
   std::variant<int, std::string> value;
 };
 
-/// Persistent preferences; each write is committed before the call returns. A write that fails (a full
-/// disk) keeps the value in memory, where reads find it, and is retried at every later write; the log says
-/// once when saving stops and once when it works again. Not thread-safe: use from one thread.
+/// Persistent preferences; each write is committed before the call returns, or with the others of its
+/// transaction. A write that fails (a full disk) keeps the value in memory, where reads find it, and is
+/// retried at every later write; the log says once when saving stops and once when it works again. Not
+/// thread-safe: use from one thread.
 class PrefStore {
  public:
+  /// While one lives, writes are kept in memory, where reads find them; when the last one ends they reach
+  /// the file together, so after a crash or kill the file holds all of them or none.
+  class Transaction {
+   public:
+    ~Transaction();
+    Transaction(const Transaction&) = delete;
+    Transaction& operator=(const Transaction&) = delete;
+
+   private:
+    friend class PrefStore;
+    explicit Transaction(PrefStore& store);
+    PrefStore& store_;
+  };
+
   /// Opens or creates the database at `file`; an unusable file is moved aside and replaced, and if that fails
   /// too the store lives in memory. Never returns null.
   static std::unique_ptr<PrefStore> Open(const std::filesystem::path& file);
@@ -47,6 +62,8 @@ class PrefStore {
   bool HasKey(const std::string& key) const;
   /// Removes `key`; nothing happens when it is missing.
   void DeleteKey(const std::string& key);
+  /// Starts a transaction that lasts as long as the returned guard; transactions nest.
+  [[nodiscard]] Transaction BeginTransaction() { return Transaction(*this); }
   /// Every saved preference, sorted by key (byte order).
   std::vector<PrefEntry> All() const;
   /// True when the store is backed by a file, false when it lives in memory.
@@ -69,7 +86,7 @@ class PrefStore {
 
   PrefStore(std::unique_ptr<sqlite3, DbCloser> db, std::string where, bool persistent);
   static std::unique_ptr<PrefStore> TryOpen(const std::string& uri, std::string where, bool persistent,
-                                            int* error);
+                                            int* error, bool exclusive = false);
   bool Prepare();
   std::optional<std::variant<int, std::string>> Read(const std::string& key) const;
   std::optional<std::variant<int, std::string>> RowValue(sqlite3_stmt* stmt, const std::string& key) const;
@@ -77,12 +94,14 @@ class PrefStore {
   void Change(const std::string& key, std::optional<Value> value);
   bool Store(const std::string& key, const std::optional<Value>& value);
   void SaveUnsaved();
+  std::optional<std::string> StoreUnsaved();
   void WarnMismatch(const std::string& key) const;
 
   std::unique_ptr<sqlite3, DbCloser> db_;
   std::string where_;
   bool persistent_;
   bool savingFails_ = false;
+  int openTransactions_ = 0;
   std::map<std::string, std::optional<Value>> unsaved_;  // not in the file yet; nullopt = deleted
   mutable std::unordered_set<std::string> mismatchWarned_;
   StmtPtr selectStmt_;

@@ -1,27 +1,14 @@
 #include "engine/prefs/Prefs.h"
 
+#include "engine/core/ServiceLocator.h"
+
 namespace ss {
 
-namespace {
-
-// Never destroyed: a scene still loaded at exit may save from its components' teardown. Every write is
-// already committed, so the store needs no closing.
-std::unique_ptr<PrefStore>& Installed() {
-  static auto* store = new std::unique_ptr<PrefStore>;
-  return *store;
-}
-
-}  // namespace
-
+// Every write is already committed, so a store left installed at exit needs no closing.
 std::unique_ptr<PrefStore> Prefs::Install(std::unique_ptr<PrefStore> store) {
-  Installed().swap(store);
-  return store;
+  return ServiceLocator<PrefStore>::Install(std::move(store));
 }
 
-PrefStore& Prefs::Current() {
-  std::unique_ptr<PrefStore>& store = Installed();
-  if (!store) store = PrefStore::OpenInMemory();
-  return *store;
-}
+PrefStore& Prefs::Current() { return ServiceLocator<PrefStore>::Get(PrefStore::OpenInMemory); }
 
 }  // namespace ss

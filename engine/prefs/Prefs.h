@@ -33,6 +33,8 @@ class Prefs {
   static bool HasKey(const std::string& key) { return Current().HasKey(key); }
   /// DeleteKey on the current store.
   static void DeleteKey(const std::string& key) { Current().DeleteKey(key); }
+  /// BeginTransaction on the current store.
+  [[nodiscard]] static PrefStore::Transaction BeginTransaction() { return Current().BeginTransaction(); }
   /// All on the current store.
   static std::vector<PrefEntry> All() { return Current().All(); }
 };

@@ -3,14 +3,18 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sqlite3.h>
+#include <sys/mount.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <climits>
+#include <cstring>
 #include <fstream>
+#include <optional>
 
 #include "engine/core/Log.h"
 #include "engine/prefs/Prefs.h"
+#include "tests/engine/prefs/FaultVfs.h"
 
 namespace ss {
 namespace {
@@ -250,7 +254,7 @@ TEST_F(PrefStoreFileTest, AFullDiskKeepsValuesInMemoryAndSavesThemOnceWritingWor
     store->SetInt("coins", 40);
     store->DeleteKey("gone");
     store->SetInt("coins", 60);
-    EXPECT_EQ(store->UnsavedCount(), 1u) << "small values still fit; the big one waits in memory";
+    EXPECT_EQ(store->UnsavedCount(), 3u) << "nothing reaches the file while the big value cannot";
     EXPECT_EQ(store->GetString("level"), big) << "the game runs on the value in memory";
     EXPECT_EQ(store->GetInt("coins"), 60);
     EXPECT_FALSE(store->HasKey("gone"));
@@ -313,6 +317,188 @@ TEST_F(PrefStoreFileTest, WriteThatReturnedSurvivesSigkillOfTheWriter) {
   EXPECT_EQ(store->GetString("last"), "written");
   EXPECT_TRUE(CorruptCopies().empty());
 }
+
+TEST_F(PrefStoreFileTest, WritesInATransactionAreReadAtOnceAndReachTheFileWhenTheOutermostEnds) {
+  auto store = PrefStore::Open(File());
+  {
+    const auto outer = store->BeginTransaction();
+    store->SetInt("a", 1);
+    {
+      const auto inner = store->BeginTransaction();
+      store->SetString("b", "two");
+      store->DeleteKey("a");
+      store->SetInt("a", 3);
+    }
+    EXPECT_EQ(store->GetInt("a"), 3);
+    EXPECT_EQ(store->GetString("b"), "two");
+    EXPECT_EQ(store->All().size(), 2u);
+    EXPECT_EQ(store->UnsavedCount(), 2u) << "the inner end saves nothing yet";
+    EXPECT_TRUE(PrefStore::Open(File())->All().empty()) << "another reader of the file sees none of it";
+  }
+  EXPECT_EQ(store->UnsavedCount(), 0u);
+  auto reader = PrefStore::Open(File());
+  EXPECT_EQ(reader->GetInt("a"), 3);
+  EXPECT_EQ(reader->GetString("b"), "two");
+}
+
+// The values one transaction writes, and the state before it.
+struct Snapshot {
+  int coins;
+  std::string when;
+  bool reminder;
+  bool operator==(const Snapshot&) const = default;
+};
+
+void WriteAfter(PrefStore& store) {
+  const auto together = store.BeginTransaction();
+  store.SetInt("coins", 140);
+  store.SetString("when", "after");
+  store.SetInt("reminder", 7);
+}
+
+Snapshot Read(PrefStore& store) {
+  return {store.GetInt("coins"), store.GetString("when"), store.HasKey("reminder")};
+}
+
+TEST_F(PrefStoreFileTest, AKillAfterAnyWriteOfATransactionLeavesAllOfItOrNone) {
+  const Snapshot before{40, "before", false}, after{140, "after", true};
+  {
+    auto store = PrefStore::Open(File());
+    store->SetInt("coins", before.coins);
+    store->SetString("when", before.when);
+  }
+  const fs::path base = dir_ / "base.db";
+  fs::copy_file(File(), base);
+  auto restore = [&] {
+    for (const char* side : {"", "-wal", "-shm"}) fs::remove(File().string() + side);
+    fs::copy_file(base, File());
+  };
+  test::FaultVfs vfs;
+  int total = 0;
+  {
+    restore();
+    auto store = PrefStore::Open(File());
+    const int start = vfs.writes;
+    WriteAfter(*store);
+    total = vfs.writes - start;
+  }
+  ASSERT_GT(total, 1) << "a transaction of three values writes more than once";
+  for (int kill = 1; kill <= total; ++kill) {
+    SCOPED_TRACE("killed after write " + std::to_string(kill) + " of " + std::to_string(total));
+    restore();
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      auto store = PrefStore::Open(File());
+      vfs.killAfterWrites = kill;
+      WriteAfter(*store);
+      _exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
+    auto store = PrefStore::Open(File());
+    const Snapshot found = Read(*store);
+    EXPECT_TRUE(found == before || found == after)
+        << "coins " << found.coins << ", when \"" << found.when << "\", reminder " << found.reminder;
+    if (kill == 1) {
+      EXPECT_EQ(found, before);
+    }
+    if (kill == total) {
+      EXPECT_EQ(found, after) << "the last write commits";
+    }
+    EXPECT_TRUE(CorruptCopies().empty());
+  }
+}
+
+// A disk with no room left when the game starts: the fault layer's, which always works, or a small
+// tmpfs that is really full, which needs root.
+enum class FullDisk { FaultLayer, Tmpfs };
+
+class PrefStoreFullDiskTest : public PrefStoreFileTest, public ::testing::WithParamInterface<FullDisk> {
+ protected:
+  void SetUp() override {
+    PrefStoreFileTest::SetUp();
+    if (GetParam() == FullDisk::FaultLayer) {
+      vfs_.emplace();
+      return;
+    }
+    mount_ = dir_ / "mnt";
+    fs::create_directories(mount_);
+    if (mount("tmpfs", mount_.c_str(), "tmpfs", 0, "size=512k") != 0) {
+      mount_.clear();
+      GTEST_SKIP() << "mounting a small tmpfs needs root (" << std::strerror(errno)
+                   << "); the fault layer's case covers the same path";
+    }
+  }
+  void TearDown() override {
+    if (!mount_.empty()) umount2(mount_.c_str(), MNT_DETACH);
+    vfs_.reset();
+    PrefStoreFileTest::TearDown();
+  }
+  fs::path Store() const { return mount_.empty() ? File() : mount_ / "prefs.db"; }
+  void Fill() {
+    if (vfs_) {
+      vfs_->full = true;
+      return;
+    }
+    std::ofstream filler(mount_ / "filler", std::ios::binary);
+    const std::string block(4096, 'f');
+    while (filler.write(block.data(), block.size()) && filler.flush()) {
+    }
+  }
+  void Free() {
+    if (vfs_)
+      vfs_->full = false;
+    else
+      fs::remove(mount_ / "filler");
+  }
+  size_t MovedAside() const {
+    size_t n = 0;
+    for (const auto& entry : fs::directory_iterator(Store().parent_path()))
+      n += entry.path().filename().string().find(".corrupt-") != std::string::npos;
+    return n;
+  }
+
+  std::optional<test::FaultVfs> vfs_;
+  fs::path mount_;
+};
+
+TEST_P(PrefStoreFullDiskTest, AHealthyStoreStaysInPlaceReadableAndSavesOnceSpaceReturns) {
+  const std::string layout(2000, 'L');
+  {
+    auto store = PrefStore::Open(Store());
+    store->SetInt("CurrentLevel", 12);
+    store->SetString("Level_12", layout);
+  }
+  Fill();
+  Log::Clear();
+  {
+    auto store = PrefStore::Open(Store());
+    EXPECT_TRUE(store->IsPersistent());
+    EXPECT_EQ(store->GetInt("CurrentLevel"), 12) << "progress is read where it lies";
+    EXPECT_EQ(store->GetString("Level_12"), layout);
+    EXPECT_EQ(MovedAside(), 0u);
+    EXPECT_EQ(LogLinesContaining("was unusable"), 0);
+    store->SetInt("CurrentLevel", 13);
+    store->SetInt("Total_Coins", 20);
+    EXPECT_EQ(store->UnsavedCount(), 2u) << "no room yet: kept in memory";
+    EXPECT_EQ(store->GetInt("CurrentLevel"), 13);
+    Free();
+    store->SetInt("Total_Coins", 40);
+    EXPECT_EQ(store->UnsavedCount(), 0u) << "the next write saves everything once there is room";
+  }
+  auto reopened = PrefStore::Open(Store());
+  EXPECT_EQ(reopened->GetInt("CurrentLevel"), 13);
+  EXPECT_EQ(reopened->GetInt("Total_Coins"), 40);
+  EXPECT_EQ(reopened->GetString("Level_12"), layout);
+  EXPECT_EQ(MovedAside(), 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Disks, PrefStoreFullDiskTest,
+                         ::testing::Values(FullDisk::FaultLayer, FullDisk::Tmpfs), [](const auto& info) {
+                           return std::string(info.param == FullDisk::FaultLayer ? "FaultLayer" : "Tmpfs");
+                         });
 
 TEST(PrefsTest, FacadeWithoutAStoreUsesAFreshInMemoryStore) {
   auto saved = Prefs::Install(nullptr);
