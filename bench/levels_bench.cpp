@@ -1,73 +1,89 @@
-// The navigation mesh rebuild of every shipped layout, as the level build runs it once the pieces are placed.
+// The first navigation mesh build of every shipped layout, cold: each run is a fresh process pinned to 1
+// or 3 cores that loads the play scene at that level, and the build the level load waits for is timed.
+// Five runs a layout; the slowest layout's median stands against the goal.
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
-#include <memory>
 #include <string>
+#include <vector>
 
 #include "bench/BenchSummary.h"
-
+#include "bench/ChildProcess.h"
 #include "engine/core/Log.h"
-#include "engine/core/SceneManager.h"
+#include "engine/nav/NavSystem.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/runtime/Engine.h"
 #include "game/flow/GameController.h"
-#include "game/level/LevelGenerator.h"
+#include "game/level/LevelChain.h"
 #include "game/scenes/GameScenes.h"
 
-namespace ss {
 namespace {
 
-// threads < 0 keeps the play scene's own setting.
-void BM_MeshRebuild(benchmark::State& state, int level, int threads) {
-  Log::SetEcho(false);
-  const auto game = StartUnattendedGame(1);
-  Engine& engine = *game;
-  Prefs::SetInt("CurrentLevel", level);
-  engine.LoadScene("PlayScene");
-  for (int i = 0; i < 3000 && !(GameController::Instance && GameController::Instance->_gameStart); ++i)
-    engine.StepFrame();
-  NavMeshSurface* surface = LevelGenerator::Instance->surface.get();
-  if (threads >= 0) surface->settings.buildThreads = threads;
-  for (auto _ : state) benchmark::DoNotOptimize(surface->BuildNavMesh());
+constexpr int kRuns = 5;
+
+struct Build {
+  double ms = 0.0;
+  bool ok = false;
+};
+
+Build FirstBuild(int level) {
+  ss::Log::SetEcho(false);
+  const auto game = ss::StartUnattendedGame(1);
+  ss::Prefs::SetInt("CurrentLevel", level);
+  game->LoadScene("PlayScene");
+  for (int i = 0; i < 3000 && !(ss::GameController::Instance && ss::GameController::Instance->_gameStart);
+       ++i)
+    game->StepFrame();
+  return {ss::NavSystem::LastBuildMs(), ss::NavSystem::Mesh().HasMesh()};
 }
 
-constexpr int kLargestLevel = 30;
+struct Slowest {
+  int level = 0;
+  bench::Spread spread;
+};
+Slowest slowest[4];  // by core count
 
-void Register(const std::string& name, int level, int threads) {
-  benchmark::RegisterBenchmark(name.c_str(), BM_MeshRebuild, level, threads)
-      ->Unit(benchmark::kMillisecond)
-      ->Iterations(10)
-      ->Repetitions(5)
-      ->ReportAggregatesOnly(true);
+void BM_ColdNavBuild(benchmark::State& state) {
+  const int cores = static_cast<int>(state.range(0));
+  Slowest worst;
+  for (auto _ : state) {
+    for (int level = 1; level <= ss::LevelChain::kShippedLevels; ++level) {
+      std::vector<double> runs;
+      for (int r = 0; r < kRuns; ++r) {
+        const Build b = bench::InChild([level] { return FirstBuild(level); }, cores);
+        if (!b.ok) {
+          state.SkipWithError(
+              ("level " + std::to_string(level) + " built no mesh on " + std::to_string(cores) + " cores")
+                  .c_str());
+          return;
+        }
+        runs.push_back(b.ms);
+      }
+      const bench::Spread s = bench::SpreadOf(runs);
+      state.counters["level" + std::to_string(level) + "_ms"] = s.median;
+      if (s.median > worst.spread.median) worst = {level, s};
+    }
+  }
+  state.counters["slowest_level"] = worst.level;
+  state.counters["slowest_ms"] = worst.spread.median;
+  slowest[cores] = worst;
 }
+BENCHMARK(BM_ColdNavBuild)->ArgName("cores")->Arg(1)->Arg(3)->Iterations(1)->Unit(benchmark::kMillisecond);
 
-int RegisterAll() {
-  for (int level = 1; level <= kLargestLevel; ++level)
-    Register("BM_MeshRebuild/level:" + std::to_string(level), level, -1);
-  // The tiles built one after another: what a device with no core to spare gets.
-  Register("BM_MeshRebuildOneThread/level:" + std::to_string(kLargestLevel), kLargestLevel, 1);
-  return 0;
+void Print(int cores, double goal) {
+  const Slowest& w = slowest[cores];
+  if (w.level == 0) return;
+  const std::string what = "slowest cold nav build of the shipped layouts, " + std::to_string(cores) +
+                           (cores == 1 ? " core" : " cores") + " (level " + std::to_string(w.level) + ")";
+  bench::PrintRuns(what.c_str(), w.spread, "ms", (cores == 1 ? "<= 20 ms" : "<= 10 ms"), goal);
 }
-const int registered = RegisterAll();
 
 }  // namespace
-}  // namespace ss
 
 int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
-  bench::MedianReporter reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  double worst = 0.0;
-  for (const auto& [name, median] : reporter.Medians())
-    if (name.starts_with("BM_MeshRebuild/")) worst = std::max(worst, median);
-  if (worst > 0.0)
-    bench::PrintGoal("slowest mesh rebuild of the shipped layouts", worst, "ms", "<= 10 ms", worst / 10.0);
-  const std::string largest = "/level:" + std::to_string(ss::kLargestLevel);
-  const double parallel = reporter.Median("BM_MeshRebuild" + largest);
-  const double serial = reporter.Median("BM_MeshRebuildOneThread" + largest);
-  if (parallel > 0.0 && serial > 0.0)
-    bench::PrintPeer("largest layout's mesh rebuild, all cores vs one thread", parallel, serial, "ms");
+  benchmark::RunSpecifiedBenchmarks();
+  Print(3, 10.0);
+  Print(1, 20.0);
   benchmark::Shutdown();
   return 0;
 }
