@@ -1,6 +1,7 @@
 #include "engine/core/Log.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <deque>
 #include <fstream>
 #include <iostream>
@@ -93,6 +94,30 @@ bool Log::Contains(const std::string& text) {
   for (const std::string& line : s.lines)
     if (line.find(text) != std::string::npos) return true;
   return false;
+}
+
+std::string Log::Quote(std::string_view value, size_t maxBytes) {
+  size_t kept = std::min(value.size(), maxBytes);
+  while (kept > 0 && kept < value.size() && (static_cast<unsigned char>(value[kept]) & 0xC0) == 0x80) --kept;
+  std::string out = "\"";
+  for (const char ch : value.substr(0, kept)) {
+    const auto c = static_cast<unsigned char>(ch);
+    if (ch == '"' || ch == '\\') {
+      out += '\\';
+      out += ch;
+    } else if (ch == '\n') {
+      out += "\\n";
+    } else if (c < 0x20 || c == 0x7F) {
+      char hex[5];
+      std::snprintf(hex, sizeof hex, "\\x%02X", c);
+      out += hex;
+    } else {
+      out += ch;
+    }
+  }
+  out += '"';
+  if (kept < value.size()) out += "\u2026 (" + std::to_string(value.size()) + " bytes in all)";
+  return out;
 }
 
 void Log::Clear() {

@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace ss {
@@ -30,6 +31,12 @@ class Log {
   static bool Contains(const std::string& text);
   /// Forgets the kept lines (the file is left as it is).
   static void Clear();
+  /// Bytes of a value that Quote keeps.
+  static constexpr size_t kQuoteBytes = 120;
+  /// `value` for a log line: in double quotes, quotes, backslashes and control characters escaped, cut
+  /// after `maxBytes` bytes (at a character boundary) with its whole length noted, so that a saved or
+  /// outside value can neither break nor bloat the line.
+  static std::string Quote(std::string_view value, size_t maxBytes = kQuoteBytes);
 };
 
 }  // namespace ss

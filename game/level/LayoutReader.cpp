@@ -3,6 +3,8 @@
 #include <charconv>
 #include <cmath>
 
+#include "engine/core/Log.h"
+
 namespace ss {
 
 std::string LayoutReader::TrimEnd(std::string_view text) {
@@ -62,7 +64,7 @@ std::optional<LayoutEntry> LayoutReader::ParseLine(std::string_view line, Warnin
   auto entry = ReadLine(line);
   if (!entry) {
     const bool ground = Tokens(line).front() == "ground";
-    warnings.Warn("the line \"" + std::string(line) + "\" needs a name and " + (ground ? "9" : "6") +
+    warnings.Warn("the line " + Log::Quote(line) + " needs a name and " + (ground ? "9" : "6") +
                   " decimal numbers separated by single spaces; it is skipped");
   }
   return entry;

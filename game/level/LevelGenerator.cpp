@@ -195,13 +195,13 @@ bool LevelGenerator::InsideArena(const Vec3& p) const {
 
 std::optional<std::string> LevelGenerator::SavedGuardSetFault() const {
   const auto counts = ReadCounts();
-  if (!counts) return "\"Total_AiPlayer\" \"" + Prefs::GetString("Total_AiPlayer", "") + "\"";
+  if (!counts) return "\"Total_AiPlayer\" " + Log::Quote(Prefs::GetString("Total_AiPlayer", ""));
   for (int i = 1; i <= counts->first + counts->second; ++i) {
     const std::string key = Global_Variable::AiplayerTransformKey(i);
     const auto placement = ReadPlacement(i);
-    if (!placement) return "\"" + key + "\" \"" + Prefs::GetString(key, "") + "\"";
+    if (!placement) return "\"" + key + "\" " + Log::Quote(Prefs::GetString(key, ""));
     if (!InsideArena(placement->first))
-      return "\"" + key + "\" \"" + Prefs::GetString(key, "") + "\", outside the arena,";
+      return "\"" + key + "\" " + Log::Quote(Prefs::GetString(key, "")) + ", outside the arena,";
   }
   return std::nullopt;
 }

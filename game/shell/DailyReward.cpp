@@ -22,8 +22,8 @@ void DailyReward::Check_For_Reward() {
       if (rewardSeconds < static_cast<double>(elapsed)) Get_Reward();
       return;
     }
-    Log::Warn("saved \"LastTime\" is \"" + saved +
-              "\", not a local time \"YYYY-MM-DD HH:MM:SS\"; treating this as the first run");
+    Log::Warn("saved \"LastTime\" is " + Log::Quote(saved) +
+              ", not a local time \"YYYY-MM-DD HH:MM:SS\"; treating this as the first run");
   }
   Get_Reward();
   StoreLastTime();

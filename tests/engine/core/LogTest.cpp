@@ -76,10 +76,50 @@ TEST(LogTest, AWarningBudgetWritesTheFirstOnesAndCountsTheRest) {
     EXPECT_EQ(LinesContaining("layout of level 40: bad line "), c.written);
     EXPECT_EQ(LinesContaining("layout of level 40: another kind"), 1);
     EXPECT_EQ(LinesContaining("more"), c.count ? 1 : 0);
-    if (c.count)
+    if (c.count) {
       EXPECT_EQ(LinesContaining("layout of level 40: \u2026 " + std::string(c.count) + " unknown names"), 1);
+    }
   }
   Log::SetEcho(true);
+}
+
+TEST(LogTest, AQuotedValueKeepsABoundedEscapedPrefixAndItsLength) {
+  struct Case {
+    std::string value;
+    size_t maxBytes;
+    std::string quoted;
+  };
+  const std::string eAcute = "\xC3\xA9";  // two bytes, never cut apart
+  for (const Case& c :
+       {Case{"2026-12-24 17:05:09", 120, "\"2026-12-24 17:05:09\""}, Case{"", 120, "\"\""},
+        Case{"abcdef", 6, "\"abcdef\""}, Case{"abcdefg", 6, "\"abcdef\"\u2026 (7 bytes in all)"},
+        Case{"a" + eAcute + "b", 2, "\"a\"\u2026 (4 bytes in all)"},
+        Case{"a" + eAcute + "b", 3, "\"a" + eAcute + "\"\u2026 (4 bytes in all)"},
+        Case{"x\nwarning: forged", 120, "\"x\\nwarning: forged\""},
+        Case{"say \"hi\"\\\t\x7F", 120, "\"say \\\"hi\\\"\\\\\\x09\\x7F\""}}) {
+    SCOPED_TRACE(c.quoted);
+    EXPECT_EQ(Log::Quote(c.value, c.maxBytes), c.quoted);
+  }
+}
+
+TEST(LogTest, ATenMegabyteSavedValueInAWarningKeepsTheLogSmall) {
+  const fs::path dir = fs::temp_directory_path() / ("ss_log_quote_" + std::to_string(getpid()));
+  fs::remove_all(dir);
+  fs::create_directories(dir);
+  const fs::path file = dir / "game.log";
+  Log::SetEcho(false);
+  Log::SetFile(file);
+  const std::string saved(10u << 20, '7');
+  Log::Warn("saved \"LastTime\" is " + Log::Quote(saved) +
+            ", not a local time; treating this as the first run");
+  Log::SetFile({});
+  Log::SetEcho(true);
+  EXPECT_LT(fs::file_size(file), 512u);
+  EXPECT_NE(
+      Contents(file).find(std::string(Log::kQuoteBytes, '7') + "\"\u2026 (10485760 bytes in all), not a"),
+      std::string::npos);
+  EXPECT_FALSE(fs::exists(dir / "game.log.1")) << "the line did not rotate the log";
+  fs::remove_all(dir);
 }
 
 }  // namespace
