@@ -1,30 +1,29 @@
 #include "engine/audio/AudioSystem.h"
 
 #include "engine/audio/NullAudioBackend.h"
+#include "engine/core/ServiceLocator.h"
 
 namespace ss {
 namespace {
 
-struct AudioState {
-  std::unique_ptr<AudioBackend> backend = std::make_unique<NullAudioBackend>();
-  int generation = 0;
-};
+using Installed = ServiceLocator<AudioBackend>;
 
-AudioState& State() {
-  // Never destroyed: a scene still loaded at exit unregisters here in any teardown order.
-  static AudioState* s = new AudioState;
-  return *s;
+int& InstallCount() {
+  static int count = 0;
+  return count;
 }
 
 }  // namespace
 
-AudioBackend& AudioSystem::Backend() { return *State().backend; }
-
-void AudioSystem::Install(std::unique_ptr<AudioBackend> backend) {
-  State().backend = backend ? std::move(backend) : std::make_unique<NullAudioBackend>();
-  ++State().generation;
+AudioBackend& AudioSystem::Backend() {
+  return Installed::Get([] { return std::make_unique<NullAudioBackend>(); });
 }
 
-int AudioSystem::Generation() { return State().generation; }
+void AudioSystem::Install(std::unique_ptr<AudioBackend> backend) {
+  Installed::Install(std::move(backend));
+  ++InstallCount();
+}
+
+int AudioSystem::Generation() { return InstallCount(); }
 
 }  // namespace ss

@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "engine/core/Log.h"
+#include "engine/core/ServiceLocator.h"
 #include "engine/core/SharedModule.h"
 #include "engine/net/detail/CurlApi.h"
 
@@ -55,11 +56,6 @@ void AppendFormEscaped(std::string& out, const std::string& text) {
       out += kHex[c & 0xf];
     }
   }
-}
-
-std::unique_ptr<HttpClient>& InstalledClient() {
-  static std::unique_ptr<HttpClient> client;
-  return client;
 }
 
 }  // namespace
@@ -227,14 +223,11 @@ void HttpClient::Complete(void* easy, int result) {
 }
 
 HttpClient& HttpClient::Main() {
-  std::unique_ptr<HttpClient>& client = InstalledClient();
-  if (!client) client = std::make_unique<HttpClient>();
-  return *client;
+  return ServiceLocator<HttpClient>::Get([] { return std::make_unique<HttpClient>(); });
 }
 
 std::unique_ptr<HttpClient> HttpClient::Install(std::unique_ptr<HttpClient> client) {
-  InstalledClient().swap(client);
-  return client;
+  return ServiceLocator<HttpClient>::Install(std::move(client));
 }
 
 }  // namespace ss

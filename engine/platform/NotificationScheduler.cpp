@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Log.h"
+#include "engine/core/ServiceLocator.h"
 #include "engine/platform/DeviceInfo.h"
 #include "engine/platform/WallClock.h"
 #include "engine/platform/detail/DesktopNotifier.h"
@@ -19,11 +20,6 @@ constexpr const char* kNextIdKey = "LocalNotifications_NextId";
 constexpr const char* kPendingKey = "LocalNotifications_Pending";
 constexpr const char* kSmallIcons[NotificationScheduler::kSmallIconCount] = {
     "appointment-soon", "dialog-information", "emblem-important"};
-
-std::unique_ptr<NotificationScheduler>& Installed() {
-  static std::unique_ptr<NotificationScheduler> scheduler;
-  return scheduler;
-}
 
 nlohmann::json ToJson(const PendingNotification& n) {
   return {{"id", n.id},
@@ -90,14 +86,12 @@ std::unique_ptr<NotificationScheduler> NotificationScheduler::Quiet() {
 }
 
 NotificationScheduler& NotificationScheduler::Main() {
-  if (!Installed()) Installed() = Quiet();
-  return *Installed();
+  return ServiceLocator<NotificationScheduler>::Get(Quiet);
 }
 
 std::unique_ptr<NotificationScheduler> NotificationScheduler::Install(
     std::unique_ptr<NotificationScheduler> scheduler) {
-  std::swap(Installed(), scheduler);
-  return scheduler;
+  return ServiceLocator<NotificationScheduler>::Install(std::move(scheduler));
 }
 
 int NotificationScheduler::Schedule(const NotificationRequest& request) {
@@ -168,7 +162,7 @@ void NotificationScheduler::Load() {
       pending_.push_back(*n);
     } else {
       Log::Warn(std::string("skipping a damaged saved reminder under \"") + kPendingKey +
-                "\": " + item.dump());
+                "\": " + Log::Quote(item.dump()));
     }
   }
   std::sort(pending_.begin(), pending_.end(), EarlierFirst);

@@ -7,6 +7,7 @@
 
 #include "engine/core/Input.h"
 #include "engine/core/Log.h"
+#include "engine/core/ServiceLocator.h"
 #include "engine/platform/BannerSlot.h"
 #include "engine/ui/BannerStrip.h"
 
@@ -107,11 +108,6 @@ class StandInBannerView : public BannerView {
   std::thread worker_;
 };
 
-std::unique_ptr<AdsSdk>& InstalledSdk() {
-  static std::unique_ptr<AdsSdk> sdk;
-  return sdk;
-}
-
 }  // namespace
 
 const char* BannerStateName(BannerState state) {
@@ -129,14 +125,11 @@ const char* BannerStateName(BannerState state) {
 }
 
 AdsSdk& AdsSdk::Main() {
-  std::unique_ptr<AdsSdk>& sdk = InstalledSdk();
-  if (!sdk) sdk = std::make_unique<StandInAds>();
-  return *sdk;
+  return ServiceLocator<AdsSdk>::Get([] { return std::make_unique<StandInAds>(); });
 }
 
 std::unique_ptr<AdsSdk> AdsSdk::Install(std::unique_ptr<AdsSdk> sdk) {
-  InstalledSdk().swap(sdk);
-  return sdk;
+  return ServiceLocator<AdsSdk>::Install(std::move(sdk));
 }
 
 bool StandInAds::IsValidAdUnitId(std::string_view id) {
