@@ -1,5 +1,6 @@
 #include "engine/ui/Text.h"
 
+#include <algorithm>
 #include <cassert>
 
 #include "engine/core/GameObject.h"
@@ -38,6 +39,15 @@ Vec2 Text::preferredSize() const {
     measured_ = true;
   }
   return preferredSize_;
+}
+
+float Text::FittedFontSize(Vec2 box) const {
+  if (!shrinkToFit_ || !(box.x > 0.f && box.y > 0.f)) return fontSize_;
+  const Vec2 size = preferredSize();
+  float fit = 1.f;
+  if (size.x > box.x) fit = box.x / size.x;
+  if (size.y > box.y) fit = std::min(fit, box.y / size.y);
+  return fontSize_ * fit;
 }
 
 }  // namespace ss

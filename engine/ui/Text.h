@@ -32,14 +32,23 @@ class Text : public UiGraphic {
   /// Switches the bold face.
   void SetBold(bool bold);
 
+  /// Whether the text shrinks below fontSize where it would overflow its rect; default false.
+  bool shrinkToFit() const { return shrinkToFit_; }
+  /// Lets the text shrink to fit its rect (true) or keeps fontSize and lets it overflow (false).
+  void SetShrinkToFit(bool shrink) { shrinkToFit_ = shrink; }
+
   /// Width and height the text takes, in reference pixels; measured once per change of text, size or weight.
   Vec2 preferredSize() const;
+  /// The font size drawn in a rect of `box` reference pixels: fontSize, or with shrinkToFit the largest
+  /// size up to fontSize at which the text fits the box both ways (fontSize when the box has no area).
+  float FittedFontSize(Vec2 box) const;
 
  private:
   std::string text_;
   float fontSize_ = 40.f;
   TextAlign alignment_ = TextAlign::Center;
   bool bold_ = false;
+  bool shrinkToFit_ = false;
   mutable bool measured_ = false;
   mutable Vec2 preferredSize_{0.f};
 };

@@ -20,11 +20,13 @@ UiDrawCommand QuadOf(const Image& image, Vec2 scale) {
   return c;
 }
 
-UiDrawCommand LabelOf(const Text& text, Vec2 scale) {
+UiDrawCommand LabelOf(const Text& text, const ui::UiFrame& frame) {
   UiDrawCommand c;
   c.kind = UiDrawCommand::Kind::Text;
   c.text = text.text();
-  c.fontPixels = text.fontSize() * scale.y;
+  const Vec2 scale = frame.scale;
+  const bool scaled = scale.x > 0.f && scale.y > 0.f;
+  c.fontPixels = (scaled ? text.FittedFontSize(frame.rect.size() / scale) : text.fontSize()) * scale.y;
   c.align = text.alignment();
   c.bold = text.bold();
   return c;
@@ -44,7 +46,7 @@ void CollectUiDrawList(const Scene& scene, std::vector<UiDrawCommand>& out) {
       } else {
         const auto& text = static_cast<const Text&>(*graphic);
         if (text.text().empty()) continue;
-        out.push_back(LabelOf(text, node.frame.scale));
+        out.push_back(LabelOf(text, node.frame));
       }
       UiDrawCommand& c = out.back();
       c.rect = node.frame.rect;

@@ -22,19 +22,23 @@ constexpr float kRadiusStep = 48.f;
 }  // namespace
 
 CoinCounter MakeCoinCounter(GameObject& parent, const std::string& name, Vec2 anchor, Vec2 position,
-                            float height) {
-  const float width = height * 3.f;
-  GameObject& root = kit::UiObject(parent, name, anchor, anchor, position, {width, height});
+                            Vec2 size) {
+  const float height = size.y;
+  GameObject& root = kit::UiObject(parent, name, anchor, anchor, position, size);
   root.AddComponent<CounterPop>();
   kit::AddImage(root, {0.f, 0.f, 0.f, 0.45f}, "rounded").SetRaycastTarget(false);
-  const float icon = height * 0.8f;
+  const float icon = height * 0.76f;
   GameObject& coin =
-      kit::UiObject(root, "CoinIcon", {0.f, 0.5f}, {0.f, 0.5f}, {height * 0.55f, 0.f}, {icon, icon});
+      kit::UiObject(root, "CoinIcon", {0.f, 0.5f}, {0.f, 0.5f}, {height * 0.5f, 0.f}, {icon, icon});
   kit::AddImage(coin, kit::colors::kAccent, "coin").SetRaycastTarget(false);
-  GameObject& text = kit::UiObject(root, "CoinText", {0.f, 0.5f}, {1.f, 0.5f}, {height * 0.6f, 0.f},
-                                   {-height * 1.4f, height});
+  // From just after the icon to a small margin before the pill's right end.
+  constexpr float kTextLeft = 1.f, kTextRight = 0.15f;
+  GameObject& text = kit::UiObject(root, "CoinText", {0.f, 0.5f}, {1.f, 0.5f},
+                                   {height * (kTextLeft - kTextRight) / 2.f, 0.f},
+                                   {-height * (kTextLeft + kTextRight), height});
   Text& label = kit::AddText(text, "0", height * 0.55f, kit::colors::kAccent, true);
   label.SetAlignment(TextAlign::Left);
+  label.SetShrinkToFit(true);  // any balance, -2147483648 included, stays inside the pill
   return {root, coin, label};
 }
 

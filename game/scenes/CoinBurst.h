@@ -15,11 +15,11 @@ struct CoinCounter {
   Text& label;
 };
 
-/// A coin counter under `parent` at `anchor` + `position` (reference pixels): a dark pill with the coin
-/// icon on the left and the balance on the right, `height` tall. The label starts at "0"; its owner
-/// writes the balance.
+/// A coin counter under `parent` at `anchor` + `position` (reference pixels): a dark pill of `size` with
+/// the coin icon on the left and the balance on the right, which shrinks to fit any balance. The label
+/// starts at "0"; its owner writes the balance [limit: size.x > 1.15 * size.y].
 CoinCounter MakeCoinCounter(GameObject& parent, const std::string& name, Vec2 anchor, Vec2 position,
-                            float height = 110.f);
+                            Vec2 size);
 
 /// A coin burst under `parent` centred at `anchor` + `position` (reference pixels): `coins` coins
 /// (at least 1) around the centre, leaving one after another and flying into `target` (a counter's

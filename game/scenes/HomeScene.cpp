@@ -68,7 +68,7 @@ void BuildMenu(GameObject& canvas, HomeController& home) {
   GameObject& bar = UiObject(canvas, "TopBar", {0, 1}, {1, 1}, {0, -110}, {0, 220});
   kit::MakeButton(bar, "Open_SettingPanel", "\u2699", {0, 0.5f}, {120, 0}, {130, 130},
                   {0.2f, 0.22f, 0.3f, 1.f}, Call(home, &HomeController::Open_SettingPanel));
-  CoinCounter coins = MakeCoinCounter(bar, "Coins", {1, 0.5f}, {-220, 0}, 110.f);
+  CoinCounter coins = MakeCoinCounter(bar, "Coins", {1, 0.5f}, {-300, 0}, {490, 110});
   home.Coin_Text.emplace_back(coins.label);
 
   AddText(UiObject(canvas, "Title", {0.5f, 0.86f}, {0.5f, 0.86f}, {0, 0}, {1040, 200}), "SHADOWSTEP", 118,

@@ -97,9 +97,10 @@ GameObject& BuildSkinPanel(GameObject& canvas, HomeController& home) {
   GameObject& card = UiObject(panel, "Card", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 40}, {1000, 1640});
   AddImage(card, kit::colors::kCard, "rounded");
   SkinController& c = panel.AddComponent<SkinController>();
-  AddText(UiObject(card, "Title", {0.5f, 1}, {0.5f, 1}, {0, -95}, {600, 120}), "SKINS", 84, colors::kAccent,
-          true);
-  CoinCounter coins = MakeCoinCounter(card, "Coins", {0, 1}, {200, -95}, 100.f);
+  // The title on the left leaves the counter room for ten digits between it and the close button.
+  AddText(UiObject(card, "Title", {0, 1}, {0, 1}, {230, -95}, {360, 120}), "SKINS", 84, colors::kAccent, true)
+      .SetAlignment(TextAlign::Left);
+  CoinCounter coins = MakeCoinCounter(card, "Coins", {1, 1}, {-375, -95}, {400, 100});
   home.Coin_Text.emplace_back(coins.label);
   kit::MakeButton(card, "Close_SkinPanel", "X", {1, 1}, {-80, -95}, {110, 110}, colors::kDanger,
                   Call(c, &SkinController::Close_SkinPanel));

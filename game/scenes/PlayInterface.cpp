@@ -41,7 +41,7 @@ GameObject& BuildHud(GameObject& canvas, GameController& c) {
   c.Level_No_Txt = Ref<Text>(AddText(level, "Level 1", 64, colors::kText, true));
   GameObject& guards = UiObject(bar, "GuardsText", {0, 0.5f}, {0, 0.5f}, {190, 0}, {320, 110});
   c.Remaining_Aiplayer_Txt = Ref<Text>(AddText(guards, "0 / 0", 56, colors::kDanger, true));
-  CoinCounter coins = MakeCoinCounter(bar, "Coins", {1, 0.5f}, {-200, 0}, 100.f);
+  CoinCounter coins = MakeCoinCounter(bar, "Coins", {1, 0.5f}, {-200, 0}, {300, 100});
   c.coin_text = Ref<Text>(coins.label);
 
   GameObject& view = MakeButton(canvas, "CameraModeBtn", "", {1, 1}, {-110, -270}, {160, 120},

@@ -45,5 +45,39 @@ TEST(TextTest, PreferredSizeIsMeasuredOnlyAfterTextSizeOrWeightChanges) {
   EXPECT_EQ(text.text(), "Coins: 1200");
 }
 
+TEST(TextTest, AShrinkingLabelTakesTheLargestSizeUpToItsOwnThatFitsItsBox) {
+  Scene scene("Text");
+  Text& text = scene.CreateObject("Label").AddComponent<Text>();
+  text.SetText("-2147483648");
+  text.SetFontSize(60.f);
+  text.SetBold(true);
+  const Vec2 full = text.preferredSize();
+  struct Case {
+    const char* what;
+    bool shrink;
+    Vec2 box;
+    float size;  // expected font size
+  };
+  for (const Case c : {
+           Case{"fits: its own size", true, full * 2.f, 60.f},
+           Case{"exactly fits", true, full, 60.f},
+           Case{"too narrow", true, {full.x / 3.f, full.y * 2.f}, 20.f},
+           Case{"too low", true, {full.x * 2.f, full.y / 2.f}, 30.f},
+           Case{"too narrow and too low: the tighter wins", true, {full.x / 2.f, full.y / 4.f}, 15.f},
+           Case{"not shrinking", false, {full.x / 3.f, full.y}, 60.f},
+           Case{"a box without area", true, {0.f, full.y}, 60.f},
+       }) {
+    text.SetShrinkToFit(c.shrink);
+    const float size = text.FittedFontSize(c.box);
+    EXPECT_NEAR(size, c.size, 1e-3f) << c.what;
+    const Vec2 drawn = TextMetrics::Measure(text.text(), size, true);
+    if (c.shrink && c.box.x > 0.f) {
+      EXPECT_LE(drawn.x, c.box.x + 1e-3f) << c.what;
+      EXPECT_LE(drawn.y, c.box.y + 1e-3f) << c.what;
+    }
+  }
+  EXPECT_EQ(text.fontSize(), 60.f) << "the set size stays as set";
+}
+
 }  // namespace
 }  // namespace ss::test

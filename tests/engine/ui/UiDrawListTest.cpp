@@ -3,6 +3,7 @@
 #include "UiFixture.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/TextMetrics.h"
 #include "engine/ui/UiDrawList.h"
 
 namespace ss::test {
@@ -101,6 +102,26 @@ TEST_F(UiDrawList, RadialFillAndTextReachTheDrawListInWindowPixels) {
 
   label.transform().SetLocalScale({2.f, 2.f, 1.f});
   EXPECT_FLOAT_EQ(Collect()[2].fontPixels, 60.f) << "a scaled label draws larger";
+}
+
+TEST_F(UiDrawList, AShrinkingLabelIsDrawnSmallEnoughToStayInsideItsRect) {
+  Input::SetScreenSize({540.f, 960.f});
+  GameObject& canvas = MakeCanvas("Canvas");
+  Text& label = MakeBox(canvas, "Label", {540.f, 960.f}, {200.f, 100.f}).AddComponent<Text>();
+  label.SetFontSize(60.f);
+  label.SetShrinkToFit(true);
+  for (const char* text : {"7", "2147483647", "-2147483648\n-2147483648"}) {
+    label.SetText(text);
+    for (const float scale : {1.f, 2.f}) {
+      label.transform().SetLocalScale({scale, scale, 1.f});
+      const UiDrawCommand c = Collect()[0];
+      const Vec2 drawn = TextMetrics::Measure(c.text, c.fontPixels, false);
+      EXPECT_LE(drawn.x, c.rect.size().x + 1e-3f) << text << " at scale " << scale;
+      EXPECT_LE(drawn.y, c.rect.size().y + 1e-3f) << text << " at scale " << scale;
+      if (std::string(text) == "7")
+        EXPECT_FLOAT_EQ(c.fontPixels, 30.f * scale) << "a label that fits keeps its size";
+    }
+  }
 }
 
 TEST_F(UiDrawList, ASlicedImageHasTheSameCornerInPixelsWhateverItsRect) {
