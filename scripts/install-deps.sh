@@ -9,6 +9,7 @@ packages=(
   libbullet-dev librecast-dev
   libsqlite3-dev libcurl4-openssl-dev nlohmann-json3-dev zlib1g-dev
   libavcodec-dev libavformat-dev libavutil-dev libswscale-dev
+  libjpeg-dev
   libcpp-httplib-dev libgtest-dev libgmock-dev libbenchmark-dev
   fonts-dejavu-core xdg-utils
   libnotify-dev libnotify-bin dbus-daemon

@@ -40,6 +40,10 @@ void NextFrame::await_suspend(Sequence::Handle h) const {
   h.promise().wait = {SequenceWait::Kind::NextFrame, 0.0, Time::frameCount() + 1};
 }
 
+void WaitUntil::await_suspend(Sequence::Handle h) const {
+  h.promise().wait = {SequenceWait::Kind::Until, 0.0, 0, done, subject};
+}
+
 bool SequenceHandle::IsRunning() const {
   const auto r = record_.lock();
   return r && !r->stopped && !r->finished;

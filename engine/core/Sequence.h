@@ -9,16 +9,18 @@ namespace ss {
 
 /// What a suspended sequence waits for.
 struct SequenceWait {
-  enum class Kind { None, Seconds, NextFrame };
+  enum class Kind { None, Seconds, NextFrame, Until };
   Kind kind = Kind::None;
-  double untilTime = 0.0;   // Seconds: game time at which it is due
-  uint64_t untilFrame = 0;  // NextFrame: frame count at which it is due
+  double untilTime = 0.0;                // Seconds: game time at which it is due
+  uint64_t untilFrame = 0;               // NextFrame: frame count at which it is due
+  bool (*until)(const void*) = nullptr;  // Until: due once this answers true for `subject`
+  const void* subject = nullptr;
 };
 
 /// A timed sequence: a C++20 coroutine owned by one component, started with
-/// Component::StartSequence. Inside it, `co_await WaitForSeconds{t}` or `co_await NextFrame{}`; to wait
-/// for a condition, loop over NextFrame. (Awaiters stay trivially destructible: GCC 12 may destroy a
-/// co_await operand twice, which is harmless only for such types.)
+/// Component::StartSequence. Inside it, `co_await WaitForSeconds{t}`, `co_await NextFrame{}` or, for
+/// something that finishes by itself, `co_await UntilDone(request)`. (Awaiters stay trivially destructible:
+/// GCC 12 may destroy a co_await operand twice, which is harmless only for such types.)
 class Sequence {
  public:
   struct promise_type {
@@ -65,8 +67,26 @@ struct NextFrame {
   void await_resume() const noexcept {}
 };
 
+/// Resumes the sequence in the first frame whose sequence step finds `done(subject)` true; goes on at once
+/// when it already is. `subject` must outlive the wait (keep it in the sequence).
+struct WaitUntil {
+  /// Answers whether the wait is over; asked once per frame.
+  bool (*done)(const void* subject);
+  /// What `done` is asked about.
+  const void* subject;
+  bool await_ready() const { return done(subject); }
+  void await_suspend(Sequence::Handle h) const;
+  void await_resume() const noexcept {}
+};
+
+/// Waits until `subject.IsDone()` (an HTTP request, a background job); `subject` must outlive the wait.
+template <class T>
+WaitUntil UntilDone(const T& subject) {
+  return {[](const void* s) { return static_cast<const T*>(s)->IsDone(); }, &subject};
+}
+
 static_assert(std::is_trivially_destructible_v<WaitForSeconds> &&
-              std::is_trivially_destructible_v<NextFrame>);
+              std::is_trivially_destructible_v<NextFrame> && std::is_trivially_destructible_v<WaitUntil>);
 
 struct SequenceRecord;
 

@@ -85,6 +85,8 @@ bool SequenceRunner::IsDue(const SequenceWait& wait) {
       return Time::time() + kTimeSlack >= wait.untilTime;
     case SequenceWait::Kind::NextFrame:
       return Time::frameCount() >= wait.untilFrame;
+    case SequenceWait::Kind::Until:
+      return wait.until(wait.subject);
     case SequenceWait::Kind::None:
       return true;
   }

@@ -9,30 +9,19 @@
 #include "engine/platform/FileRead.h"
 
 namespace ss {
-
 namespace {
 
-constexpr std::array<std::string_view, Config::kNames.size()> kDefaults = {
-    "https://example.com/",
-    "https://play.google.com/store/apps/details?id=",
-    "https://ads.shadowstep.invalid",
-    "com.shadowstep.game",
-    // Well-formed ids of our own house inventory, so the stand-in shows its banner without a server.
-    "0000000000000000/0000000001",
-    "0000000000000000/0000000002",
-    "",
-    "Shadowstep",
-    "0000000000000000/0000000003",
-    "00000000000000000000000000000001",
-    "00000000000000000000000000000002",
-    "00000000000000000000000000000003",
-    "",
-};
+constexpr bool EveryKeyAtItsIndex() {
+  for (size_t i = 0; i < Config::kSettings.size(); ++i)
+    if (static_cast<size_t>(Config::kSettings[i].key) != i) return false;
+  return true;
+}
+static_assert(EveryKeyAtItsIndex(), "Config::kSettings must list every key at its own index");
 
 }  // namespace
 
 Config::Config() {
-  for (size_t i = 0; i < kNames.size(); ++i) values_[i] = kDefaults[i];
+  for (const Setting& setting : kSettings) values_[static_cast<size_t>(setting.key)] = setting.defaultValue;
 }
 
 Config Config::Load(const std::filesystem::path& configFile) {
@@ -70,8 +59,8 @@ Config& Config::Main() {
 }
 
 std::optional<size_t> Config::IndexOf(std::string_view name) {
-  for (size_t i = 0; i < kNames.size(); ++i) {
-    if (kNames[i] == name) return i;
+  for (const Setting& setting : kSettings) {
+    if (setting.name == name) return static_cast<size_t>(setting.key);
   }
   return std::nullopt;
 }
@@ -104,8 +93,8 @@ void Config::ApplyFile(const std::filesystem::path& configFile) {
 }
 
 void Config::ApplyEnvironment() {
-  for (std::string_view name : kNames) {
-    if (const char* value = std::getenv(EnvironmentName(name).c_str())) Set(name, value);
+  for (const Setting& setting : kSettings) {
+    if (const char* value = std::getenv(EnvironmentName(setting.name).c_str())) Set(setting.name, value);
   }
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // Built-in addresses and identifiers, each overridable so tests can point them at loopback.
 #include <array>
+#include <cstddef>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -11,20 +12,64 @@ namespace ss {
 /// The game's built-in settings: defaults, then config.json, then SHADOWSTEP_<NAME> environment variables.
 class Config {
  public:
-  /// Every setting name, in a fixed order.
-  static constexpr std::array<std::string_view, 13> kNames = {"probeUrl",
-                                                              "storeUrlPrefix",
-                                                              "adServerUrl",
-                                                              "packageId",
-                                                              "bannerAdUnitId",
-                                                              "interstitialAdUnitId",
-                                                              "deviceMemoryMb",
-                                                              "productName",
-                                                              "rewardedAdUnitId",
-                                                              "mediationBannerAdUnitId",
-                                                              "mediationInterstitialAdUnitId",
-                                                              "mediationRewardedAdUnitId",
-                                                              "clockStart"};
+  /// A setting; its entry in kSettings says what it is.
+  enum class Key : size_t {
+    ProbeUrl,
+    StoreUrlPrefix,
+    AdServerUrl,
+    PackageId,
+    BannerAdUnitId,
+    InterstitialAdUnitId,
+    RewardedAdUnitId,
+    MediationBannerAdUnitId,
+    MediationInterstitialAdUnitId,
+    MediationRewardedAdUnitId,
+    DeviceMemoryMb,
+    ProductName,
+    ClockStart,
+    Count
+  };
+
+  /// One setting: the key it is read by, its name in config.json, its built-in value and what it means.
+  struct Setting {
+    /// Where the setting sits; the table is checked to hold every key at its own index.
+    Key key;
+    /// Name in config.json and, as upper snake case, in the environment.
+    std::string_view name;
+    /// Built-in value.
+    std::string_view defaultValue;
+    /// What the value is for.
+    std::string_view meaning;
+  };
+
+  /// Every setting, at the index of its key.
+  static constexpr std::array<Setting, static_cast<size_t>(Key::Count)> kSettings = {{
+      {Key::ProbeUrl, "probeUrl", "https://example.com/",
+       "address fetched to learn whether the network is up"},
+      {Key::StoreUrlPrefix, "storeUrlPrefix", "https://play.google.com/store/apps/details?id=",
+       "prefix that, followed by a package identifier, gives that app's store page"},
+      {Key::AdServerUrl, "adServerUrl", "https://ads.shadowstep.invalid", "base address of the ad server"},
+      {Key::PackageId, "packageId", "com.shadowstep.game", "this game's package identifier"},
+      // Well-formed ids of our own house inventory, so the stand-in shows its banner without a server.
+      {Key::BannerAdUnitId, "bannerAdUnitId", "0000000000000000/0000000001", "ad unit of the banner"},
+      {Key::InterstitialAdUnitId, "interstitialAdUnitId", "0000000000000000/0000000002",
+       "ad unit of the full-screen ad"},
+      {Key::RewardedAdUnitId, "rewardedAdUnitId", "0000000000000000/0000000003",
+       "ad unit of the rewarded ad"},
+      {Key::MediationBannerAdUnitId, "mediationBannerAdUnitId", "00000000000000000000000000000001",
+       "the mediated second network's banner unit (32 lower-case hex digits)"},
+      {Key::MediationInterstitialAdUnitId, "mediationInterstitialAdUnitId",
+       "00000000000000000000000000000002", "the mediated second network's full-screen unit"},
+      {Key::MediationRewardedAdUnitId, "mediationRewardedAdUnitId", "00000000000000000000000000000003",
+       "the mediated second network's rewarded unit"},
+      {Key::DeviceMemoryMb, "deviceMemoryMb", "",
+       "memory size in MiB that replaces the machine's own (decimal text; empty: the machine's)"},
+      {Key::ProductName, "productName", "Shadowstep",
+       "the game's name as the desktop shows it (notification titles, application name)"},
+      {Key::ClockStart, "clockStart", "",
+       "local time \"YYYY-MM-DD HH:MM:SS\" at which the calendar clock starts, then running with game time; "
+       "empty: the system clock"},
+  }};
 
   /// All settings at their built-in defaults.
   Config();
@@ -34,38 +79,12 @@ class Config {
   /// The environment variable that overrides `name`: "probeUrl" -> "SHADOWSTEP_PROBE_URL".
   static std::string EnvironmentName(std::string_view name);
 
+  /// The value of setting `key`.
+  const std::string& Get(Key key) const { return values_[static_cast<size_t>(key)]; }
   /// The value of setting `name`; nullopt for an unknown name.
   std::optional<std::string> Get(std::string_view name) const;
   /// Sets setting `name`; false for an unknown name.
   bool Set(std::string_view name, std::string value);
-
-  /// Address fetched to learn whether the network is reachable.
-  const std::string& ProbeUrl() const { return values_[0]; }
-  /// Prefix that, followed by a package identifier, gives that app's store page address.
-  const std::string& StoreUrlPrefix() const { return values_[1]; }
-  /// Base address of the ad-configuration server.
-  const std::string& AdServerUrl() const { return values_[2]; }
-  /// This game's package identifier.
-  const std::string& PackageId() const { return values_[3]; }
-  /// Ad unit identifier of the banner.
-  const std::string& BannerAdUnitId() const { return values_[4]; }
-  /// Ad unit identifier of the full-screen ad.
-  const std::string& InterstitialAdUnitId() const { return values_[5]; }
-  /// Memory size in MiB that replaces the machine's own (decimal text; empty: the machine's).
-  const std::string& DeviceMemoryMb() const { return values_[6]; }
-  /// The game's name as the desktop shows it (notification titles, application name).
-  const std::string& ProductName() const { return values_[7]; }
-  /// Ad unit identifier of the rewarded ad.
-  const std::string& RewardedAdUnitId() const { return values_[8]; }
-  /// The mediated second network's banner unit (32 lower-case hex digits).
-  const std::string& MediationBannerAdUnitId() const { return values_[9]; }
-  /// The mediated second network's full-screen unit.
-  const std::string& MediationInterstitialAdUnitId() const { return values_[10]; }
-  /// The mediated second network's rewarded unit.
-  const std::string& MediationRewardedAdUnitId() const { return values_[11]; }
-  /// Local time "YYYY-MM-DD HH:MM:SS" at which the calendar clock starts, then running with game time
-  /// (reproducible replays, trying tomorrow's bonus today); empty: the system clock.
-  const std::string& ClockStart() const { return values_[12]; }
 
   /// The settings the game runs with; defaults until the runtime assigns Config::Load(...) at start-up.
   static Config& Main();
@@ -75,7 +94,7 @@ class Config {
   void ApplyFile(const std::filesystem::path& configFile);
   void ApplyEnvironment();
 
-  std::array<std::string, kNames.size()> values_;
+  std::array<std::string, kSettings.size()> values_;
 };
 
 }  // namespace ss

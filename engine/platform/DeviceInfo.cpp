@@ -11,7 +11,7 @@
 namespace ss {
 
 int64_t DeviceInfo::MemoryMegabytes() {
-  const std::string& setting = Config::Main().DeviceMemoryMb();
+  const std::string& setting = Config::Main().Get(Config::Key::DeviceMemoryMb);
   if (setting.empty()) return InstalledMemoryMegabytes();
   int64_t megabytes = 0;
   const auto [end, error] = std::from_chars(setting.data(), setting.data() + setting.size(), megabytes);
@@ -39,8 +39,8 @@ std::string DeviceInfo::ProductName(const std::filesystem::path& source) {
   return name.substr(first, name.find_last_not_of(blanks) - first + 1);
 }
 
-std::string DeviceInfo::AppName() { return Config::Main().ProductName(); }
+std::string DeviceInfo::AppName() { return Config::Main().Get(Config::Key::ProductName); }
 
-std::string DeviceInfo::PackageId() { return Config::Main().PackageId(); }
+std::string DeviceInfo::PackageId() { return Config::Main().Get(Config::Key::PackageId); }
 
 }  // namespace ss

@@ -26,7 +26,7 @@ struct NotificationRequest {
 
 /// A scheduled reminder that has not been shown or cancelled yet.
 struct PendingNotification {
-  /// Unique across launches, never reused, >= 1.
+  /// Unique among pending reminders and across launches, >= 1; reused only once all 2^31 - 1 ran out.
   int id = 0;
   std::string title;
   std::string message;
@@ -36,11 +36,16 @@ struct PendingNotification {
   int smallIcon = 0;
   /// Registered with the user's session manager, which shows it even while the game is closed.
   bool atSessionManager = false;
+  /// Its registration or show is under way on the delivery thread (not saved).
+  bool inFlight = false;
+  /// Its show failed this run; it is kept and tried again at the next start (not saved).
+  bool showFailed = false;
 };
 
 /// The local-notification scheduler: keeps pending reminders in the preference store (so they survive a
 /// restart), shows those that fall due while the game runs, and where the user's session manager is
-/// reachable also registers each one there. Main thread only.
+/// reachable also registers each one there. Main thread only; every call to the desktop (session-manager
+/// commands, showing) runs on a delivery thread of its own, so a service that hangs never holds a frame.
 class NotificationScheduler {
  public:
   /// Shows one reminder on the desktop now; returns whether it was shown.
@@ -57,6 +62,12 @@ class NotificationScheduler {
 
   /// A scheduler over the current preference store, loading the reminders saved there.
   explicit NotificationScheduler(Delivery delivery);
+  /// Lets the delivery thread finish what it was handed, waiting at most kExitWaitSeconds.
+  ~NotificationScheduler();
+  NotificationScheduler(const NotificationScheduler&) = delete;
+  NotificationScheduler& operator=(const NotificationScheduler&) = delete;
+  /// Longest wait at destruction for delivery steps still queued, in seconds.
+  static constexpr double kExitWaitSeconds = 1.0;
   /// The desktop's services: libnotify over D-Bus, and systemd-run --user where it answers.
   static std::unique_ptr<NotificationScheduler> ForDesktop();
   /// No desktop at all (headless runs, tests): reminders are kept and logged when due, never shown.
@@ -71,8 +82,12 @@ class NotificationScheduler {
   int Schedule(const NotificationRequest& request);
   /// Withdraws reminder `id`; nothing happens for an unknown, cancelled or already shown one.
   void Cancel(int id);
-  /// Once a frame: shows and forgets the reminders that are due by WallClock::Now().
+  /// Once a frame, never waiting: takes in the delivery thread's answers, and hands it the reminders due
+  /// by WallClock::Now(); a reminder is forgotten once shown, and kept when it cannot be.
   void Update();
+  /// Waits until the delivery thread has finished everything handed to it, then takes in its answers;
+  /// for tests and tools, never called in a frame.
+  void Flush();
   /// The pending reminders, by due moment, then by identifier.
   const std::vector<PendingNotification>& Pending() const { return pending_; }
 
@@ -84,18 +99,23 @@ class NotificationScheduler {
   static std::string UnitName(int id);
 
  private:
+  struct Courier;
+  using Answer = std::function<void(NotificationScheduler&)>;
+
   void Load();
   void Save() const;
   int NextId();
-  bool SessionManagerReachable();
   static std::vector<std::string> RegistrationCommand(const PendingNotification& n);
-  int RunAtSessionManager(const std::vector<std::string>& argv);
-  bool RegisterWithSessionManager(const PendingNotification& n);
-  void Show(const PendingNotification& n);
+  PendingNotification* Find(int id);
+  void Hand(std::function<Answer(Courier&)> step);
+  void TakeAnswers();
+  void Registered(int id, bool atSessionManager);
+  void ShowDue(PendingNotification& n);
+  void Shown(int id, bool shown);
 
-  Delivery delivery_;
+  std::shared_ptr<Courier> courier_;
+  bool canRun_ = false, canShow_ = false;
   std::vector<PendingNotification> pending_;
-  enum class Reach { Unknown, Yes, No } reach_ = Reach::Unknown;
 };
 
 }  // namespace ss

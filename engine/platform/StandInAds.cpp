@@ -2,6 +2,8 @@
 
 #include <chrono>
 #include <condition_variable>
+#include <cstdint>
+#include <memory>
 #include <mutex>
 #include <thread>
 
@@ -20,50 +22,82 @@ bool AllDigits(std::string_view text) {
   return !text.empty();
 }
 
-class StandInBannerView : public BannerView {
+// What the worker thread shares with its view. The view may be destroyed on the worker itself (its last
+// owner let go inside an event handler), so the worker reaches only this, and the view through a weak
+// reference while it raises an event.
+struct LoadState {
+  std::mutex mutex;
+  std::condition_variable wake;
+  uint64_t asked = 0;  // LoadAd calls so far; the worker serves the newest
+  bool destroyed = false;
+};
+
+class StandInBannerView : public BannerView, public std::enable_shared_from_this<StandInBannerView> {
  public:
   StandInBannerView(std::string adUnitId, double loadDelaySeconds)
       : adUnitId_(std::move(adUnitId)), loadDelaySeconds_(loadDelaySeconds) {}
   ~StandInBannerView() override { Destroy(); }
 
+  // Safe from any thread, an event handler of this view included: a newer load replaces one in flight.
   void LoadAd(const AdRequest&) override {
-    StopWorker();
     {
-      std::lock_guard lock(mutex_);
-      if (destroyed_) return;
-      cancelled_ = false;
+      std::lock_guard lock(state_->mutex);
+      if (state_->destroyed) return;
+      ++state_->asked;
       loaded_ = false;
+      if (!worker_.joinable())
+        worker_ = std::thread(&StandInBannerView::Serve, state_, weak_from_this(), loadDelaySeconds_);
     }
     SetState(BannerState::Loading);
-    worker_ = std::thread([this] { Load(); });
+    state_->wake.notify_all();
   }
 
   void Show() override {
-    std::lock_guard lock(mutex_);
-    if (destroyed_) return;
+    std::lock_guard lock(state_->mutex);
+    if (state_->destroyed) return;
     showRequested_ = true;
     if (loaded_) Publish();
   }
 
   void Destroy() override {
     {
-      std::lock_guard lock(mutex_);
-      destroyed_ = true;
+      std::lock_guard lock(state_->mutex);
+      state_->destroyed = true;
     }
-    StopWorker();
+    state_->wake.notify_all();
+    if (worker_.joinable()) {
+      if (worker_.get_id() == std::this_thread::get_id())
+        worker_.detach();  // it returns from the handler to find the view destroyed
+      else
+        worker_.join();
+    }
     BannerSlot::Clear(this);
   }
 
   const std::string& AdUnitId() const override { return adUnitId_; }
 
  private:
-  // Worker thread: waits out the delay unless cancelled, then raises exactly one event.
-  void Load() {
-    {
-      std::unique_lock lock(mutex_);
-      const auto delay = std::chrono::duration<double>(loadDelaySeconds_);
-      if (wake_.wait_for(lock, delay, [this] { return cancelled_; })) return;
+  // Worker thread: each load waits out the delay unless a newer load or the end comes first, then raises
+  // exactly one event.
+  static void Serve(std::shared_ptr<LoadState> state, std::weak_ptr<StandInBannerView> view, double delay) {
+    std::unique_lock lock(state->mutex);
+    uint64_t served = 0;
+    const auto pending = [&] { return state->destroyed || state->asked != served; };
+    for (;;) {
+      state->wake.wait(lock, pending);
+      if (state->destroyed) return;
+      served = state->asked;
+      if (state->wake.wait_for(lock, std::chrono::duration<double>(delay), pending)) continue;
+      std::shared_ptr<StandInBannerView> self = view.lock();
+      if (!self) return;
+      lock.unlock();
+      self->Raise();
+      self.reset();
+      lock.lock();
     }
+  }
+
+  void Raise() {
     if (!StandInAds::IsValidAdUnitId(adUnitId_)) {
       SetState(BannerState::Failed);
       if (OnAdFailedToLoad)
@@ -72,7 +106,7 @@ class StandInBannerView : public BannerView {
       return;
     }
     {
-      std::lock_guard lock(mutex_);
+      std::lock_guard lock(state_->mutex);
       loaded_ = true;
       if (showRequested_) Publish();
     }
@@ -85,26 +119,18 @@ class StandInBannerView : public BannerView {
     if (OnAdClosed) OnAdClosed(*this);
   }
 
-  // Caller holds mutex_.
+  // Caller holds the state's mutex.
   void Publish() {
     SetState(BannerState::Shown);
-    BannerSlot::Show({BannerSlot::HouseCreative(), adUnitId_}, this, [this] { Click(); });
-  }
-
-  void StopWorker() {
-    {
-      std::lock_guard lock(mutex_);
-      cancelled_ = true;
-    }
-    wake_.notify_all();
-    if (worker_.joinable() && worker_.get_id() != std::this_thread::get_id()) worker_.join();
+    BannerSlot::Show({BannerSlot::HouseCreative(), adUnitId_}, this, [view = weak_from_this()] {
+      if (std::shared_ptr<StandInBannerView> self = view.lock()) self->Click();
+    });
   }
 
   std::string adUnitId_;
   double loadDelaySeconds_;
-  std::mutex mutex_;
-  std::condition_variable wake_;
-  bool cancelled_ = false, loaded_ = false, showRequested_ = false, destroyed_ = false;
+  std::shared_ptr<LoadState> state_ = std::make_shared<LoadState>();
+  bool loaded_ = false, showRequested_ = false;
   std::thread worker_;
 };
 

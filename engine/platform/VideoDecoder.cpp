@@ -23,7 +23,8 @@ struct VideoDecoder::Impl {
 VideoDecoder::VideoDecoder(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
 VideoDecoder::~VideoDecoder() = default;
 
-std::unique_ptr<VideoDecoder> VideoDecoder::Open(const std::filesystem::path& file, std::string* error) {
+std::unique_ptr<VideoDecoder> VideoDecoder::Open(const std::filesystem::path& file, std::string* error,
+                                                 int fitWidth, int fitHeight) {
   static std::string loadError;
   static const detail::OpenVideoCodecFn open = detail::LoadVideoCodec(SS_VIDEO_MODULE, &loadError);
   if (!open) {
@@ -32,7 +33,7 @@ std::unique_ptr<VideoDecoder> VideoDecoder::Open(const std::filesystem::path& fi
   }
   auto impl = std::make_unique<Impl>();
   std::string why;
-  open(file.c_str(), kMaxSide, &impl->codec, &why);
+  open(file.c_str(), kMaxSide, fitWidth, fitHeight, &impl->codec, &why);
   if (!impl->codec) {
     if (error) *error = why.empty() ? "the video cannot be opened" : why;
     return nullptr;

@@ -113,7 +113,7 @@ void Engine::StartServices() {
 }
 
 void Engine::StartCalendarClock() {
-  const std::string& start = Config::Main().ClockStart();
+  const std::string& start = Config::Main().Get(Config::Key::ClockStart);
   if (start.empty()) return;
   const std::optional<int64_t> moment = WallClock::ParseLocal(start);
   if (!moment) {

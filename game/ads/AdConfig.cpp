@@ -7,7 +7,8 @@ namespace ss::ad_config {
 
 std::shared_ptr<HttpRequest> Request() {
   const Config& config = Config::Main();
-  return HttpClient::Main().PostForm(config.AdServerUrl() + kPath, {{"pkg_name", config.PackageId()}},
+  return HttpClient::Main().PostForm(config.Get(Config::Key::AdServerUrl) + kPath,
+                                     {{"pkg_name", config.Get(Config::Key::PackageId)}},
                                      HttpOptions{.maxBodyBytes = kMaxConfigBytes});
 }
 
@@ -27,6 +28,31 @@ std::optional<nlohmann::json> FirstEntry(const HttpRequest& request, std::string
   const nlohmann::json& entry = root["zelta_ads"][0];
   if (!entry.is_object()) return fail("element 0 of \"zelta_ads\" is not an object");
   return entry;
+}
+
+std::string OneLine(std::string_view answer) {
+  static constexpr char kHex[] = "0123456789abcdef";
+  std::string line;
+  line.reserve(answer.size());
+  for (char c : answer) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (c == '\\') {
+      line += "\\\\";
+    } else if (c == '\n') {
+      line += "\\n";
+    } else if (c == '\r') {
+      line += "\\r";
+    } else if (c == '\t') {
+      line += "\\t";
+    } else if (byte < 0x20 || byte == 0x7f) {
+      line += "\\x";
+      line += kHex[byte >> 4];
+      line += kHex[byte & 0xf];
+    } else {
+      line += c;
+    }
+  }
+  return line;
 }
 
 std::optional<std::string> TextMember(const nlohmann::json& entry, const std::string& name,

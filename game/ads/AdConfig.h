@@ -4,6 +4,7 @@
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "engine/net/HttpRequest.h"
 
@@ -25,6 +26,9 @@ bool IsNetworkFailure(const HttpRequest& request);
 /// Element 0 of "zelta_ads" in the answer of `request`; nullopt with `*error` set for an HTTP error, an
 /// oversized or non-JSON answer, no "zelta_ads" array or an empty one.
 std::optional<nlohmann::json> FirstEntry(const HttpRequest& request, std::string* error);
+/// `answer` as one log line: line breaks, other control characters and backslashes escaped ("\n", "\x1b",
+/// "\\"), so that no answer can write a line of its own into the log.
+std::string OneLine(std::string_view answer);
 /// The text member `name` of `entry`; nullopt with `*error` set when it is missing or not a text.
 std::optional<std::string> TextMember(const nlohmann::json& entry, const std::string& name,
                                       std::string* error);

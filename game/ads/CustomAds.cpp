@@ -1,14 +1,14 @@
 #include "game/ads/CustomAds.h"
 
 #include <algorithm>
-#include <chrono>
+#include <atomic>
 #include <filesystem>
-#include <future>
 #include <optional>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/net/HttpClient.h"
+#include "engine/platform/BackgroundJob.h"
 #include "engine/platform/DataFolder.h"
 #include "engine/platform/ImageDecoder.h"
 #include "engine/platform/UrlOpener.h"
@@ -48,7 +48,9 @@ Prepared PreparePicture(DataFolder folder, std::string bytes) {
 
 Prepared PrepareVideo(DataFolder folder, std::string bytes) {
   Prepared out;
-  const std::string trial = std::string(kVideoFile) + ".new";
+  // A job left running by an earlier home screen may still be writing its own trial file.
+  static std::atomic<int> trials{0};
+  const std::string trial = std::string(kVideoFile) + ".new" + std::to_string(++trials);
   if (!folder.WriteWholeFile(trial, bytes)) {
     out.error = "the video cannot be saved";
     return out;
@@ -77,9 +79,7 @@ void FitAspect(GameObject& media, int width, int height) {
   rect->SetSize({width * scale, height * scale});
 }
 
-void ClickSound() {
-  if (SoundManager::Instance) SoundManager::Instance->Play_Sound(1, SoundManager::Instance->Btn_Click);
-}
+void ClickSound() { SoundManager::Play_Click(); }
 
 // The store link is read from the kept entry at every tap, as the server gave it.
 void OpenStoreLink(const nlohmann::json& entry) {
@@ -127,7 +127,7 @@ Sequence CustomAds::Download_Custom_Ad_Data() {
 
   state_ = State::Requesting;
   std::shared_ptr<HttpRequest> request = ad_config::Request();
-  while (!request->IsDone()) co_await NextFrame{};
+  co_await UntilDone(*request);
   if (ad_config::IsNetworkFailure(*request)) {
     stop("no answer from the ad server (" + request->Error() + ")");
     co_return;
@@ -158,15 +158,16 @@ Sequence CustomAds::Download_Custom_Ad_Data() {
   state_ = State::Downloading;
   std::shared_ptr<HttpRequest> media = HttpClient::Main().Get(
       *address, HttpOptions{.totalTimeoutSeconds = kMediaTimeoutSeconds, .maxBodyBytes = kMaxMediaBytes});
-  while (!media->IsDone()) co_await NextFrame{};
+  co_await UntilDone(*media);
   if (media->Failed()) {
     stop("the " + kind_ + " download failed (" + media->Error() + "); the earlier file is kept");
     co_return;
   }
-  std::future<Prepared> job = std::async(std::launch::async, picture ? PreparePicture : PrepareVideo, files,
-                                         std::string(media->Text()));
-  while (job.wait_for(std::chrono::seconds(0)) != std::future_status::ready) co_await NextFrame{};
-  Prepared prepared = job.get();
+  BackgroundJob<Prepared> job = BackgroundJob<Prepared>::Start(
+      [prepare = picture ? PreparePicture : PrepareVideo, files,
+       bytes = std::string(media->Text())]() mutable { return prepare(files, std::move(bytes)); });
+  co_await UntilDone(job);
+  Prepared prepared = std::move(*job.Take());
   if (!prepared.error.empty()) {
     stop("the downloaded " + kind_ + " is unusable (" + prepared.error + "); the earlier file is kept");
     co_return;

@@ -24,12 +24,12 @@ void GoogleMobileAdsDemoScript::Awake() {
 
 void GoogleMobileAdsDemoScript::Start() {
   const Config& config = Config::Main();
-  BannerId = config.BannerAdUnitId();
-  InterstitialId = config.InterstitialAdUnitId();
-  RewardedId = config.RewardedAdUnitId();
-  MO_BannerId = config.MediationBannerAdUnitId();
-  MO_InterstitialId = config.MediationInterstitialAdUnitId();
-  MO_RewardedId = config.MediationRewardedAdUnitId();
+  BannerId = config.Get(Config::Key::BannerAdUnitId);
+  InterstitialId = config.Get(Config::Key::InterstitialAdUnitId);
+  RewardedId = config.Get(Config::Key::RewardedAdUnitId);
+  MO_BannerId = config.Get(Config::Key::MediationBannerAdUnitId);
+  MO_InterstitialId = config.Get(Config::Key::MediationInterstitialAdUnitId);
+  MO_RewardedId = config.Get(Config::Key::MediationRewardedAdUnitId);
 
   AdsSdk& sdk = AdsSdk::Main();
   sdk.SetAppPauseWhileAdInFront(true);
@@ -49,7 +49,7 @@ Sequence GoogleMobileAdsDemoScript::Get_AdId() {
   std::shared_ptr<HttpRequest> request = ad_config::Request();
   while (!request->IsDone()) co_await NextFrame{};
   if (!ad_config::IsNetworkFailure(*request)) {
-    Log::Info(request->Text());
+    Log::Info(ad_config::OneLine(request->Text()));
     std::string error;
     const std::optional<nlohmann::json> entry = ad_config::FirstEntry(*request, &error);
     // Each id replaces the old one as soon as it is read, so a later missing member leaves it replaced.

@@ -9,10 +9,11 @@ namespace ss {
 
 Sequence CheckInternet_For_RateGame() {
   // Reachability needs the status only; a body could be anything the network hands back.
-  auto probe = HttpClient::Main().Get(Config::Main().ProbeUrl(), HttpOptions{.noBody = true});
+  auto probe = HttpClient::Main().Get(Config::Main().Get(Config::Key::ProbeUrl), HttpOptions{.noBody = true});
   while (!probe->IsDone()) co_await NextFrame{};
   if (!probe->Failed()) Prefs::SetInt("RateDone", 1);
-  UrlOpener::Open(Config::Main().StoreUrlPrefix() + Config::Main().PackageId());
+  UrlOpener::Open(Config::Main().Get(Config::Key::StoreUrlPrefix) +
+                  Config::Main().Get(Config::Key::PackageId));
 }
 
 }  // namespace ss

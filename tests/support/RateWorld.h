@@ -27,7 +27,7 @@ class RateWorld {
   RateWorld& operator=(const RateWorld&) = delete;
 
   // The store page the game should open for its own package.
-  static std::string StorePage() { return kStorePrefix + Config::Main().PackageId(); }
+  static std::string StorePage() { return kStorePrefix + Config::Main().Get(Config::Key::PackageId); }
 
   std::vector<std::string> opened;
 

@@ -10,7 +10,7 @@
 
 namespace ss::detail {
 
-/// One open video file in the back end; VideoDecoder states the rules. Main thread.
+/// One open video file in the back end; VideoDecoder states the rules. One thread at a time.
 class VideoCodec {
  public:
   virtual ~VideoCodec() = default;
@@ -24,10 +24,11 @@ class VideoCodec {
   virtual bool Rewind() = 0;
 };
 
-/// The module's entry point: opens `file` into `*out` (pictures up to `maxSide` pixels a side), or leaves
-/// it null and sets `*error`.
-using OpenVideoCodecFn = void (*)(const char* file, int maxSide, std::unique_ptr<VideoCodec>* out,
-                                  std::string* error);
+/// The module's entry point: opens `file` into `*out` (pictures up to `maxSide` pixels a side, handed out
+/// shrunk to fit `fitWidth` x `fitHeight` when larger; 0: their own size), or leaves it null and sets
+/// `*error`.
+using OpenVideoCodecFn = void (*)(const char* file, int maxSide, int fitWidth, int fitHeight,
+                                  std::unique_ptr<VideoCodec>* out, std::string* error);
 
 /// The name the module exports its entry point under.
 inline constexpr const char* kOpenVideoCodecSymbol = "ss_open_video_codec";

@@ -18,8 +18,8 @@ using test::WriteFile;
 class ConfigTest : public ::testing::Test {
  protected:
   ConfigTest() {
-    for (std::string_view name : Config::kNames) {
-      cleared_.push_back(std::make_unique<ScopedEnv>(Config::EnvironmentName(name), std::nullopt));
+    for (const Config::Setting& setting : Config::kSettings) {
+      cleared_.push_back(std::make_unique<ScopedEnv>(Config::EnvironmentName(setting.name), std::nullopt));
     }
   }
 
@@ -33,15 +33,28 @@ TEST(ConfigNameTest, EnvironmentNamesAreUpperSnakeCaseWithAPrefix) {
   EXPECT_EQ(Config::EnvironmentName("packageId"), "SHADOWSTEP_PACKAGE_ID");
 }
 
+TEST(ConfigTableTest, EachSettingIsFoundByItsOwnNameAndSaysWhatItIsFor) {
+  const Config config;
+  for (const Config::Setting& setting : Config::kSettings) {
+    EXPECT_EQ(config.Get(setting.name), std::string(setting.defaultValue)) << setting.name;
+    EXPECT_FALSE(setting.meaning.empty()) << setting.name;
+    for (const Config::Setting& other : Config::kSettings) {
+      if (&other != &setting) {
+        EXPECT_NE(Config::EnvironmentName(other.name), Config::EnvironmentName(setting.name));
+      }
+    }
+  }
+}
+
 TEST_F(ConfigTest, DefaultsAreTheBuiltInValues) {
   Config config = Config::Load(temp_ / "config.json");
-  EXPECT_EQ(config.ProbeUrl(), "https://example.com/");
-  EXPECT_EQ(config.StoreUrlPrefix(), "https://play.google.com/store/apps/details?id=");
-  EXPECT_EQ(config.AdServerUrl(), "https://ads.shadowstep.invalid");
-  EXPECT_EQ(config.PackageId(), "com.shadowstep.game");
-  EXPECT_FALSE(config.BannerAdUnitId().empty());
-  EXPECT_FALSE(config.InterstitialAdUnitId().empty());
-  EXPECT_NE(config.BannerAdUnitId(), config.InterstitialAdUnitId());
+  EXPECT_EQ(config.Get(Config::Key::ProbeUrl), "https://example.com/");
+  EXPECT_EQ(config.Get(Config::Key::StoreUrlPrefix), "https://play.google.com/store/apps/details?id=");
+  EXPECT_EQ(config.Get(Config::Key::AdServerUrl), "https://ads.shadowstep.invalid");
+  EXPECT_EQ(config.Get(Config::Key::PackageId), "com.shadowstep.game");
+  EXPECT_FALSE(config.Get(Config::Key::BannerAdUnitId).empty());
+  EXPECT_FALSE(config.Get(Config::Key::InterstitialAdUnitId).empty());
+  EXPECT_NE(config.Get(Config::Key::BannerAdUnitId), config.Get(Config::Key::InterstitialAdUnitId));
   EXPECT_EQ(config.Get("packageId"), "com.shadowstep.game");
   EXPECT_EQ(config.Get("noSuchSetting"), std::nullopt);
 }
@@ -53,11 +66,11 @@ TEST_F(ConfigTest, FileOverridesDefaultsAndEnvironmentOverridesTheFile) {
   ScopedEnv env(Config::EnvironmentName("adServerUrl"), "http://127.0.0.1:3");
   ScopedEnv banner(Config::EnvironmentName("bannerAdUnitId"), "env-banner");
   Config config = Config::Load(temp_ / "config.json");
-  EXPECT_EQ(config.ProbeUrl(), "http://127.0.0.1:1/probe");
-  EXPECT_EQ(config.AdServerUrl(), "http://127.0.0.1:3");
-  EXPECT_EQ(config.PackageId(), "file.id");
-  EXPECT_EQ(config.BannerAdUnitId(), "env-banner");
-  EXPECT_EQ(config.StoreUrlPrefix(), Config().StoreUrlPrefix());
+  EXPECT_EQ(config.Get(Config::Key::ProbeUrl), "http://127.0.0.1:1/probe");
+  EXPECT_EQ(config.Get(Config::Key::AdServerUrl), "http://127.0.0.1:3");
+  EXPECT_EQ(config.Get(Config::Key::PackageId), "file.id");
+  EXPECT_EQ(config.Get(Config::Key::BannerAdUnitId), "env-banner");
+  EXPECT_EQ(config.Get(Config::Key::StoreUrlPrefix), Config().Get(Config::Key::StoreUrlPrefix));
 }
 
 TEST_F(ConfigTest, BadFileIsLoggedAndLeavesTheDefaults) {
@@ -66,7 +79,8 @@ TEST_F(ConfigTest, BadFileIsLoggedAndLeavesTheDefaults) {
     WriteFile(temp_ / "config.json", content);
     Log::Clear();
     Config config = Config::Load(temp_ / "config.json");
-    for (std::string_view name : Config::kNames) EXPECT_EQ(config.Get(name), Config().Get(name)) << content;
+    for (const Config::Setting& setting : Config::kSettings)
+      EXPECT_EQ(config.Get(setting.key), Config().Get(setting.key)) << content;
     EXPECT_TRUE(Log::Contains((temp_ / "config.json").string())) << content;
   }
 }
@@ -76,8 +90,8 @@ TEST_F(ConfigTest, BadEntriesAreSkippedByNameWhileGoodOnesApply) {
             R"({"probeUrl": 5, "noSuchSetting": "x", "adServerUrl": "http://127.0.0.1:9"})");
   Log::Clear();
   Config config = Config::Load(temp_ / "config.json");
-  EXPECT_EQ(config.ProbeUrl(), Config().ProbeUrl());
-  EXPECT_EQ(config.AdServerUrl(), "http://127.0.0.1:9");
+  EXPECT_EQ(config.Get(Config::Key::ProbeUrl), Config().Get(Config::Key::ProbeUrl));
+  EXPECT_EQ(config.Get(Config::Key::AdServerUrl), "http://127.0.0.1:9");
   EXPECT_TRUE(Log::Contains("'probeUrl'"));
   EXPECT_TRUE(Log::Contains("'noSuchSetting'"));
 }
@@ -85,7 +99,7 @@ TEST_F(ConfigTest, BadEntriesAreSkippedByNameWhileGoodOnesApply) {
 TEST_F(ConfigTest, SetChangesKnownSettingsOnly) {
   Config config;
   EXPECT_TRUE(config.Set("storeUrlPrefix", "http://127.0.0.1:4/app?id="));
-  EXPECT_EQ(config.StoreUrlPrefix(), "http://127.0.0.1:4/app?id=");
+  EXPECT_EQ(config.Get(Config::Key::StoreUrlPrefix), "http://127.0.0.1:4/app?id=");
   EXPECT_FALSE(config.Set("storeURLPrefix", "x"));
   EXPECT_EQ(config.Get("storeUrlPrefix"), "http://127.0.0.1:4/app?id=");
 }
@@ -94,7 +108,7 @@ TEST_F(ConfigTest, MainStartsAtDefaultsAndTakesALoadedConfig) {
   Config saved = Config::Main();
   ScopedEnv env(Config::EnvironmentName("probeUrl"), "http://127.0.0.1:5/");
   Config::Main() = Config::Load({});
-  EXPECT_EQ(Config::Main().ProbeUrl(), "http://127.0.0.1:5/");
+  EXPECT_EQ(Config::Main().Get(Config::Key::ProbeUrl), "http://127.0.0.1:5/");
   Config::Main() = saved;
 }
 

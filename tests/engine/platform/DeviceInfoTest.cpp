@@ -40,7 +40,7 @@ TEST(DeviceInfoTest, PackageIdComesFromTheMainConfig) {
   Config::Main().Set("packageId", "com.example.test");
   EXPECT_EQ(DeviceInfo::PackageId(), "com.example.test");
   Config::Main() = saved;
-  EXPECT_EQ(DeviceInfo::PackageId(), saved.PackageId());
+  EXPECT_EQ(DeviceInfo::PackageId(), saved.Get(Config::Key::PackageId));
 }
 
 TEST(DeviceInfoTest, TheMemorySettingReplacesTheMachineOnlyWhenItIsAPositiveWholeNumber) {
@@ -60,7 +60,7 @@ TEST(DeviceInfoTest, TheMemorySettingReplacesTheMachineOnlyWhenItIsAPositiveWhol
 
 TEST(DeviceInfoTest, TheMemorySettingIsReadFromTheEnvironment) {
   test::ScopedEnv env("SHADOWSTEP_DEVICE_MEMORY_MB", "1536");
-  EXPECT_EQ(Config::Load({}).DeviceMemoryMb(), "1536");
+  EXPECT_EQ(Config::Load({}).Get(Config::Key::DeviceMemoryMb), "1536");
 }
 
 }  // namespace

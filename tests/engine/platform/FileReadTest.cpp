@@ -31,7 +31,11 @@ TEST(FileReadTest, EveryReaderReportsADirectoryInsteadOfThrowing) {
   };
   const Case cases[] = {
       {"ReadFileBytes", [&] { return !ReadFileBytes(temp / "config.json"); }, nullptr},
-      {"Config::Load", [&] { return Config::Load(temp / "config.json").ProbeUrl() == Config().ProbeUrl(); },
+      {"Config::Load",
+       [&] {
+         return Config::Load(temp / "config.json").Get(Config::Key::ProbeUrl) ==
+                Config().Get(Config::Key::ProbeUrl);
+       },
        "config.json cannot be read (it is a directory)"},
       {"DataFolder::ReadWholeFile", [&] { return !folder->ReadWholeFile("saved.bin"); },
        "saved.bin (it is a directory)"},
@@ -44,7 +48,9 @@ TEST(FileReadTest, EveryReaderReportsADirectoryInsteadOfThrowing) {
     SCOPED_TRACE(c.reader);
     Log::Clear();
     EXPECT_TRUE(c.readFails());
-    if (c.logged) EXPECT_TRUE(Log::Contains(c.logged));
+    if (c.logged) {
+      EXPECT_TRUE(Log::Contains(c.logged));
+    }
   }
   Log::SetEcho(true);
   TextResources::SetAssetsRoot(savedRoot);

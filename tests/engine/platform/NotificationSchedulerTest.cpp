@@ -3,7 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
+#include <functional>
+#include <future>
+#include <memory>
+#include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -85,12 +91,15 @@ TEST_F(Notifications, CancelOfAnUnknownCancelledOrShownReminderDoesNothing) {
   NotificationScheduler s(Desktop(true));
   const int shown = s.Schedule(Request(1));
   const int kept = s.Schedule(Request(100));
+  s.Flush();
   now_ += 1;
   s.Update();
+  s.Flush();
   const size_t commandsBefore = commands_.size();
   for (int id : {shown, 0, -3, 9999}) s.Cancel(id);
   s.Cancel(kept);
   s.Cancel(kept);
+  s.Flush();
   EXPECT_TRUE(s.Pending().empty());
   EXPECT_EQ(commands_.size(), commandsBefore + 1) << "only the one pending reminder is withdrawn";
 }
@@ -101,13 +110,17 @@ TEST_F(Notifications, AReminderIsShownOnceWhenTheClockReachesItsMoment) {
   s.Schedule(Request(2 * 86400, "second"));
   now_ += 86399;
   s.Update();
+  s.Flush();
   EXPECT_TRUE(shown_.empty());
   now_ += 1;
   s.Update();
+  s.Flush();
   s.Update();
+  s.Flush();
   EXPECT_EQ(shown_, (std::vector<std::string>{"first"}));
   now_ += 5 * 86400;  // the game was closed past the second one: it shows at the next frame
   s.Update();
+  s.Flush();
   EXPECT_EQ(shown_, (std::vector<std::string>{"first", "second"}));
   EXPECT_TRUE(s.Pending().empty());
   EXPECT_TRUE(NotificationScheduler(Desktop(false)).Pending().empty())
@@ -117,6 +130,7 @@ TEST_F(Notifications, AReminderIsShownOnceWhenTheClockReachesItsMoment) {
 TEST_F(Notifications, TheSessionManagerGetsEachReminderAsAnArgumentListAndShowsItInsteadOfTheGame) {
   NotificationScheduler s(Desktop(true));
   const int id = s.Schedule(Request(3600, "Bonus\"; rm -rf ~ #"));
+  s.Flush();
   const std::vector<Argv> runs = CommandsStarting("systemd-run");
   ASSERT_EQ(runs.size(), 1u);
   const Argv expected = {"systemd-run",
@@ -138,11 +152,13 @@ TEST_F(Notifications, TheSessionManagerGetsEachReminderAsAnArgumentListAndShowsI
 
   now_ += 3600;
   s.Update();
+  s.Flush();
   EXPECT_TRUE(shown_.empty()) << "the session manager shows it; the game must not show it twice";
   EXPECT_TRUE(s.Pending().empty());
 
   const int cancelled = s.Schedule(Request(60));
   s.Cancel(cancelled);
+  s.Flush();
   EXPECT_EQ(
       CommandsStarting("systemctl").back(),
       (Argv{"systemctl", "--user", "stop", "shadowstep-reminder-" + std::to_string(cancelled) + ".timer"}));
@@ -152,6 +168,7 @@ TEST_F(Notifications, TheSessionManagerGetsEachReminderAsAnArgumentListAndShowsI
 TEST_F(Notifications, WithoutASessionManagerOneLogLineAndTheGameShowsRemindersItself) {
   NotificationScheduler s(Desktop(false));
   for (int i = 0; i < 3; ++i) s.Schedule(Request(10 + i));
+  s.Flush();
   EXPECT_TRUE(CommandsStarting("systemd-run").empty())
       << "an unreachable manager is asked once, not per reminder";
   EXPECT_EQ(commands_.size(), 1u);
@@ -160,6 +177,7 @@ TEST_F(Notifications, WithoutASessionManagerOneLogLineAndTheGameShowsRemindersIt
   EXPECT_EQ(lines, 1);
   now_ += 20;
   s.Update();
+  s.Flush();
   EXPECT_EQ(shown_.size(), 3u);
 }
 
@@ -173,10 +191,12 @@ TEST_F(Notifications, AManagerThatStopsAnsweringIsNotAskedAgainThisRun) {
                              return true;
                            }});
   for (int i = 0; i < 4; ++i) s.Schedule(Request(10 + i));
+  s.Flush();
   EXPECT_EQ(CommandsStarting("systemd-run").size(), 1u);
   EXPECT_TRUE(Log::Contains("not asked again this run"));
   now_ += 20;
   s.Update();
+  s.Flush();
   EXPECT_EQ(shown_.size(), 4u) << "the game shows what the manager never took";
 }
 
@@ -185,6 +205,7 @@ TEST_F(Notifications, AQuietSchedulerKeepsAndLogsRemindersButStartsNothing) {
   s.Schedule(Request(5, "quiet"));
   now_ += 5;
   s.Update();
+  s.Flush();
   EXPECT_TRUE(s.Pending().empty());
   EXPECT_TRUE(Log::Contains("\"quiet\" is due (not shown in this mode)"));
 }
@@ -196,10 +217,12 @@ TEST_F(Notifications, ARestartRegistersSessionRemindersAgainAndFallsBackWhenTheM
   EXPECT_EQ(CommandsStarting("systemd-run").size(), 1u) << "after a reboot the timer is made again";
 
   NotificationScheduler noManager(Desktop(false));
+  noManager.Flush();
   ASSERT_EQ(noManager.Pending().size(), 1u);
   EXPECT_FALSE(noManager.Pending()[0].atSessionManager);
   now_ += 600;
   noManager.Update();
+  noManager.Flush();
   EXPECT_EQ(shown_.size(), 1u) << "with the manager gone the game shows it";
 }
 
@@ -243,6 +266,125 @@ TEST_F(Notifications, AnUnknownSmallIconFallsBackToTheFirstWithAWarning) {
   EXPECT_EQ(s.Pending()[0].smallIcon, 0);
   EXPECT_TRUE(Log::Contains("small icon 7"));
   EXPECT_EQ(NotificationScheduler::RoundedTint({0.f, 0.6f, 1.f, 1.f}), (std::array<double, 4>{0, 0.6, 1, 1}));
+}
+
+// A desktop whose every call hangs until the test lets go, as a stuck D-Bus service or session manager
+// does for up to 25 s a call.
+struct HungDesktop {
+  std::shared_ptr<std::promise<void>> release = std::make_shared<std::promise<void>>();
+  std::shared_future<void> released = release->get_future().share();
+  NotificationScheduler::Delivery Delivery() const {
+    return {[gate = released](const Argv&) {
+              gate.wait();
+              return 0;
+            },
+            [gate = released](const PendingNotification&) {
+              gate.wait();
+              return true;
+            }};
+  }
+};
+
+TEST_F(Notifications, AServiceThatNeverAnswersHoldsNoFrame) {
+  Prefs::SetString("LocalNotifications_Pending",
+                   R"([{"id":3,"due":1798131600,"tint":[0,0.6,1,1],"session":true}])");
+  HungDesktop desktop;
+  double longest = 0;
+  const auto frame = [&longest](const std::function<void()>& work) {
+    const auto start = std::chrono::steady_clock::now();
+    work();
+    longest =
+        std::max(longest, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+  };
+  std::optional<NotificationScheduler> s;
+  frame([&] { s.emplace(desktop.Delivery()); });  // boot: the session-manager registration again
+  frame([&] {
+    for (int i = 0; i < 10; ++i) s->Cancel(s->Schedule(Request(86400.0 * (i + 1))));
+    for (int i = 0; i < 10; ++i) s->Schedule(Request(i));
+  });
+  for (int i = 0; i < 20; ++i) {
+    now_ += 1;
+    frame([&] { s->Update(); });
+  }
+  EXPECT_LT(longest, 0.050) << "seconds in the longest frame";
+  desktop.release->set_value();
+  s->Flush();
+  s->Update();
+  s->Flush();
+  EXPECT_EQ(s->Pending().size(), 1u) << "what fell due was shown once the service answered";
+}
+
+TEST_F(Notifications, AReminderThatCannotBeShownIsKeptAndTriedAgainAtTheNextStart) {
+  bool desktopUp = false;
+  int tries = 0;
+  const NotificationScheduler::Delivery delivery{{}, [&](const PendingNotification&) {
+                                                   ++tries;
+                                                   return desktopUp;
+                                                 }};
+  {
+    NotificationScheduler s(delivery);
+    s.Schedule(Request(5, "kept"));
+    now_ += 5;
+    for (int frame = 0; frame < 3; ++frame) {
+      s.Update();
+      s.Flush();
+    }
+    ASSERT_EQ(s.Pending().size(), 1u);
+    EXPECT_EQ(tries, 1) << "not retried every frame";
+    EXPECT_TRUE(Log::Contains("could not be shown; it is kept"));
+  }
+  desktopUp = true;
+  NotificationScheduler next(delivery);
+  ASSERT_EQ(next.Pending().size(), 1u);
+  next.Update();
+  next.Flush();
+  EXPECT_TRUE(next.Pending().empty());
+  EXPECT_EQ(tries, 2);
+}
+
+TEST_F(Notifications, SavedMembersOfTheWrongTypeOrRangeSkipTheirReminderOnly) {
+  const std::string good = R"({"id":4,"due":100,"tint":[0,0.6,1,1]})";
+  for (const char* damaged :
+       {R"({"id":5,"due":100,"tint":[0,0.6,1,1],"icon":"x"})",
+        R"({"id":5,"due":100,"tint":[0,0.6,1,1],"title":5})",
+        R"({"id":5,"due":100,"tint":[0,0.6,1,1],"session":"yes"})",
+        R"({"id":5,"due":100,"tint":[0,0.6,1,1],"message":[]})",
+        R"({"id":1099511627776,"due":100,"tint":[0,0.6,1,1]})", R"({"id":1.5,"due":100,"tint":[0,0.6,1,1]})",
+        R"({"id":5,"due":"soon","tint":[0,0.6,1,1]})",
+        R"({"id":5,"due":18446744073709551615,"tint":[0,0.6,1,1]})",
+        R"({"id":-5,"due":100,"tint":[0,0.6,1,1]})"}) {
+    Log::Clear();
+    Prefs::SetString("LocalNotifications_Pending", "[" + good + "," + damaged + "]");
+    NotificationScheduler s(Desktop(false));
+    ASSERT_EQ(s.Pending().size(), 1u) << damaged;
+    EXPECT_EQ(s.Pending()[0].id, 4) << damaged;
+    EXPECT_TRUE(Log::Contains("skipping a damaged saved reminder")) << damaged;
+  }
+}
+
+TEST_F(Notifications, TheWarningForADeeplyNestedEntryQuotesABoundedPrefix) {
+  const size_t depth = 1000000;
+  Prefs::SetString("LocalNotifications_Pending",
+                   "[" + std::string(depth, '[') + std::string(depth, ']') + "]");
+  Log::Clear();
+  NotificationScheduler s(Desktop(false));
+  EXPECT_TRUE(s.Pending().empty());
+  size_t longest = 0;
+  for (const std::string& line : Log::Lines()) longest = std::max(longest, line.size());
+  EXPECT_TRUE(Log::Contains("skipping a damaged saved reminder"));
+  EXPECT_LT(longest, 1000u);
+}
+
+TEST_F(Notifications, TheNextIdentifierNeverOverflowsNorRepeats) {
+  Prefs::SetInt("LocalNotifications_NextId", 2147483640);
+  NotificationScheduler s(Desktop(false));
+  std::set<int> ids;
+  for (int i = 0; i < 20; ++i) {
+    const int id = s.Schedule(Request(60 + i));
+    EXPECT_GT(id, 0);
+    EXPECT_TRUE(ids.insert(id).second) << id << " handed out twice";
+  }
+  EXPECT_TRUE(ids.count(2147483647)) << "the largest identifier is used before starting over";
 }
 
 }  // namespace

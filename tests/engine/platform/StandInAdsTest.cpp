@@ -122,5 +122,26 @@ TEST_F(StandInAdsTest, DestroyingDuringTheLoadRaisesNoEventAndLeavesTheStripToIt
   EXPECT_EQ(BannerSlot::Visible()->adUnitId, "1234567890123456/0000000001");
 }
 
+// Handlers may run on the SDK's thread and call back into their own view: a reload from the loaded
+// event, and a last owner letting go inside a handler, must neither end the program nor read freed state.
+TEST_F(StandInAdsTest, AHandlerMayReloadItsOwnViewAndDropTheLastReferenceToIt) {
+  StandInAds quick(0.0);
+  std::shared_ptr<BannerView> view =
+      quick.CreateBannerView("1234567890123456/1234567890", {540, 75}, AdPosition::Bottom);
+  std::promise<void> dropped;
+  int loads = 0;
+  view->OnAdLoaded = [&](BannerView& sender) {
+    if (++loads < 3) {
+      sender.LoadAd({});
+      return;
+    }
+    view.reset();  // the worker now holds the only reference, until this handler returns
+    dropped.set_value();
+  };
+  view->LoadAd({});
+  ASSERT_EQ(dropped.get_future().wait_for(std::chrono::seconds(5)), std::future_status::ready);
+  EXPECT_EQ(loads, 3);
+}
+
 }  // namespace
 }  // namespace ss

@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <SDL2/SDL.h>
+#include <SDL2/SDL_image.h>
+
 #include <fstream>
 
 #include "tests/engine/platform/PlatformTestUtil.h"
@@ -31,7 +34,7 @@ std::string SilentWav() {
 // A size whose rows the scaler's vector code overruns without a padded target (found at 120 x 160).
 TEST(VideoDecoder, PicturesOfAnyWidthDecodeWithoutWritingPastTheirPixels) {
   test::TempDir dir;
-  for (const std::pair<int, int> size : {std::pair{120, 160}, std::pair{34, 18}, std::pair{2, 2}}) {
+  for (const std::pair<int, int>& size : {std::pair{120, 160}, std::pair{34, 18}, std::pair{2, 2}}) {
     std::string error;
     const auto file = dir / ("clip" + std::to_string(size.first) + ".mp4");
     ASSERT_TRUE(test::EncodeTinyClip(file, size.first, size.second, 2, 10, &error)) << error;
@@ -69,7 +72,9 @@ TEST(VideoDecoder, AClipDecodesEveryPictureInOrderAndStartsOverOnRewind) {
   ASSERT_EQ(greys.size(), 4u);
   for (size_t i = 0; i < greys.size(); ++i) {
     EXPECT_NEAR(times[i], 0.1 * static_cast<double>(i), 1e-6) << i;
-    if (i > 0) EXPECT_GT(greys[i], greys[i - 1] + 20) << "picture " << i << " should be lighter";
+    if (i > 0) {
+      EXPECT_GT(greys[i], greys[i - 1] + 20) << "picture " << i << " should be lighter";
+    }
   }
 
   ASSERT_TRUE(video->Rewind());
@@ -107,6 +112,57 @@ TEST(VideoDecoder, AVideoModuleThatCannotBeLoadedIsRefusedWithAReason) {
     EXPECT_EQ(detail::LoadVideoCodec(module, &error), nullptr) << module;
     EXPECT_NE(error.find("video decoding is not available"), std::string::npos) << module << ": " << error;
   }
+}
+
+// A grey JPEG picture of `side` x `side` pixels.
+std::string GreyJpeg(const test::TempDir& dir, int side) {
+  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, side, side, 32, SDL_PIXELFORMAT_RGBA32);
+  SDL_FillRect(s, nullptr, SDL_MapRGBA(s->format, 90, 90, 90, 255));
+  const auto file = dir / ("grey" + std::to_string(side) + ".jpg");
+  EXPECT_EQ(IMG_SaveJPG(s, file.c_str(), 90), 0) << IMG_GetError();
+  SDL_FreeSurface(s);
+  return test::ReadFileBytes(file);
+}
+
+// A motion-JPEG stream is a run of JPEG pictures, each with a size of its own: here 16 x 16 ones with a
+// 1024 x 1024 picture after the third (within the size cap, so only the change of size refuses it).
+std::string GrowingMotionJpeg(const test::TempDir& dir) {
+  const std::string small = GreyJpeg(dir, 16);
+  return small + small + small + GreyJpeg(dir, 1024) + small;
+}
+
+TEST(VideoDecoder, APictureLargerThanTheFirstEndsTheStreamBeforeItIsMade) {
+  test::TempDir dir;
+  const auto file = dir / "growing.mjpeg";
+  WriteFile(file, GrowingMotionJpeg(dir));
+  std::string error;
+  std::unique_ptr<VideoDecoder> video = VideoDecoder::Open(file, &error);
+  ASSERT_TRUE(video) << error;
+  EXPECT_EQ(video->width(), 16);
+  EXPECT_EQ(video->height(), 16);
+  std::vector<uint8_t> rgba;
+  double seconds = 0;
+  int pictures = 0;
+  while (video->NextFrame(rgba, &seconds)) {
+    ++pictures;
+    EXPECT_EQ(rgba.size(), 16u * 16u * 4u);
+  }
+  EXPECT_EQ(pictures, 3) << "the stream stops at the 1024 x 1024 picture";
+}
+
+TEST(VideoDecoder, PicturesLargerThanTheFitBoxAreHandedOutShrunk) {
+  test::TempDir dir;
+  const auto file = dir / "wide.mp4";
+  std::string error;
+  ASSERT_TRUE(test::EncodeTinyClip(file, 320, 80, 2, 10, &error)) << error;
+  std::unique_ptr<VideoDecoder> video = VideoDecoder::Open(file, &error, 100, 100);
+  ASSERT_TRUE(video) << error;
+  EXPECT_EQ(video->width(), 100);
+  EXPECT_EQ(video->height(), 25);
+  std::vector<uint8_t> rgba;
+  ASSERT_TRUE(video->NextFrame(rgba, nullptr));
+  EXPECT_EQ(rgba.size(), 100u * 25u * 4u);
+  EXPECT_NEAR(rgba[(12 * 100 + 50) * 4], 40, 12) << "the first picture's grey survives the scaling";
 }
 
 }  // namespace

@@ -94,9 +94,9 @@ TEST_F(AdManagerTest, AGoodAnswerReplacesTheIdsBeforeTheBannerIsMadeAtTheBottom)
   const std::vector<std::string> expected = {
       "pause on",
       "initialise",
-      "mediation " + config.MediationBannerAdUnitId(),
-      "mediation " + config.MediationInterstitialAdUnitId(),
-      "mediation " + config.MediationRewardedAdUnitId(),
+      "mediation " + config.Get(Config::Key::MediationBannerAdUnitId),
+      "mediation " + config.Get(Config::Key::MediationInterstitialAdUnitId),
+      "mediation " + config.Get(Config::Key::MediationRewardedAdUnitId),
       "size full width",
       std::string("create ") + kServerBanner + " at the bottom",
       std::string("load ") + kServerBanner,
@@ -112,7 +112,7 @@ TEST_F(AdManagerTest, AGoodAnswerReplacesTheIdsBeforeTheBannerIsMadeAtTheBottom)
   EXPECT_TRUE(Log::Contains("\"zelta_ads\"")) << "the answer itself is logged";
   // One form field, the package id, as a URL-encoded form.
   ASSERT_EQ(Posts().size(), 1u);
-  EXPECT_EQ(Posts()[0], HttpClient::FormEncode({{"pkg_name", config.PackageId()}}));
+  EXPECT_EQ(Posts()[0], HttpClient::FormEncode({{"pkg_name", config.Get(Config::Key::PackageId)}}));
   EXPECT_EQ(contentTypes_[0], "application/x-www-form-urlencoded");
 }
 
@@ -137,14 +137,14 @@ TEST_F(AdManagerTest, TheFiveBannerEventsReachTheirHandlersWithTheirLogLines) {
 TEST_F(AdManagerTest, WithoutAServerTheBannerUsesTheBuiltInId) {
   server_.stop();
   StartManager();
-  EXPECT_EQ(sdk_->Count("create " + Config::Main().BannerAdUnitId()), 1);
+  EXPECT_EQ(sdk_->Count("create " + Config::Main().Get(Config::Key::BannerAdUnitId)), 1);
   EXPECT_FALSE(Log::Contains("Banner id == "));
 }
 
 TEST_F(AdManagerTest, AnAnswerThatCannotBeReadEndsTheSequenceWithoutABanner) {
   nlohmann::json noInterstitial = GoodEntry();
   noInterstitial.erase("admob_Interstitial");
-  const std::string builtIn = Config::Main().BannerAdUnitId();
+  const std::string builtIn = Config::Main().Get(Config::Key::BannerAdUnitId);
   struct Case {
     const char* what;
     Canned answer;
