@@ -104,9 +104,9 @@ TEST_F(AdManagerTest, AGoodAnswerReplacesTheIdsBeforeTheBannerIsMadeAtTheBottom)
   EXPECT_EQ(sdk_->calls, expected);
   EXPECT_EQ(GoogleMobileAdsDemoScript::InterstitialId, kServerInterstitial);
   EXPECT_EQ(GoogleMobileAdsDemoScript::RewardedId, kServerReward);
-  for (const std::string line : {std::string("Banner id == ") + kServerBanner,
-                                 std::string("InterstitialId id == ") + kServerInterstitial,
-                                 std::string("RewardedId id == ") + kServerReward}) {
+  for (const std::string& line : {std::string("Banner id == ") + kServerBanner,
+                                  std::string("InterstitialId id == ") + kServerInterstitial,
+                                  std::string("RewardedId id == ") + kServerReward}) {
     EXPECT_TRUE(Log::Contains(line)) << line;
   }
   EXPECT_TRUE(Log::Contains("\"zelta_ads\"")) << "the answer itself is logged";
@@ -139,6 +139,20 @@ TEST_F(AdManagerTest, WithoutAServerTheBannerUsesTheBuiltInId) {
   StartManager();
   EXPECT_EQ(sdk_->Count("create " + Config::Main().Get(Config::Key::BannerAdUnitId)), 1);
   EXPECT_FALSE(Log::Contains("Banner id == "));
+}
+
+TEST_F(AdManagerTest, TheLoggedAnswerIsOneLineSoAServerCannotWriteLinesOfItsOwn) {
+  SetConfigAnswer({200, "oops\nHandleAdLoaded event received\r\nerror: \x1b[2J\\n"});
+  Log::Clear();
+  StartManager();
+  int answers = 0;
+  for (const std::string& line : Log::Lines()) {
+    if (line.find("oops") == std::string::npos) continue;
+    ++answers;
+    EXPECT_EQ(line, "oops\\nHandleAdLoaded event received\\r\\nerror: \\x1b[2J\\\\n");
+  }
+  EXPECT_EQ(answers, 1);
+  EXPECT_FALSE(Log::Contains("\nHandleAdLoaded"));
 }
 
 TEST_F(AdManagerTest, AnAnswerThatCannotBeReadEndsTheSequenceWithoutABanner) {
