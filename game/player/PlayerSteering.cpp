@@ -1,5 +1,6 @@
 #include "game/player/PlayerSteering.h"
 
+#include <limits>
 #include <string>
 
 #include "engine/core/Input.h"
@@ -10,7 +11,6 @@
 #include "game/flow/GameController.h"
 #include "game/flow/Global_Variable.h"
 #include "game/guards/AiPlayerController.h"
-#include "game/player/GuardTapTarget.h"
 #include "game/player/TargetAim.h"
 #include "game/shell/SoundManager.h"
 
@@ -88,11 +88,9 @@ std::optional<RaycastHit> PlayerSteering::TapRay() const {
   const Camera* camera = Camera::Main();
   if (!camera) return std::nullopt;
   const ViewRay ray = camera->ScreenPointToRay(Input::pointerPosition());
-  const auto hit = Physics::Raycast(ray.origin, ray.direction);
-  if (hit && hit->collider->CompareTag("Aiplayer")) return hit;
-  // A near miss of a guard is meant for the guard: walking off into its cone instead is no fun.
-  if (auto guard = GuardTapTarget::Pick(*camera, Input::pointerPosition())) return guard;
-  return hit;
+  // Guards' tap targets are larger than their bodies and seen by this ray only.
+  return Physics::Raycast(ray.origin, ray.direction, std::numeric_limits<float>::infinity(),
+                          kPickRaycastMask);
 }
 
 void PlayerSteering::AttackGuard(GameObject& guard) {

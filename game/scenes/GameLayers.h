@@ -8,6 +8,8 @@ namespace ss {
 inline constexpr int kCharacterLayer = kDefaultLayer;
 /// Guards' detection volumes and bullets: sight rays and taps pass through them.
 inline constexpr int kSightlessLayer = kIgnoreRaycastLayer;
+/// Guards' tap targets, larger than their bodies: only the tap ray sees them, and they pair with nothing.
+inline constexpr int kTapTargetLayer = kPickLayer;
 /// The level's walls, crates and floor.
 inline constexpr int kLevelLayer = 8;
 

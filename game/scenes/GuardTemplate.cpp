@@ -121,6 +121,12 @@ std::shared_ptr<const Template> MakeGuardTemplate() {
     detection.SetTag("Untagged");
     detection.SetLayer(kSightlessLayer);
     detection.SetContactMask(kDetectionContactMask);
+    Collider& tapTarget =
+        root.AddComponent<Collider>(ColliderShape::Capsule(GuardTapTarget::kRadius, GuardTapTarget::kHeight,
+                                                           {0.f, GuardTapTarget::kHeight / 2.f, 0.f}),
+                                    true);
+    tapTarget.SetLayer(kTapTargetLayer);
+    tapTarget.SetContactMask(0);  // a touch of it is no kill, and a bullet passes by
     root.AddComponent<AiPlayerController>();
     BulletFireController& gun = root.AddComponent<BulletFireController>();
     gun.SetEnabled(false);

@@ -102,6 +102,9 @@ TEST_F(RaycastTest, LayerMasksSelectWhatTheRayHits) {
   EXPECT_EQ(HitAlongX(Vec3{0.f}, 0u), 0u);
   world_.SetLayer(ignored, kDefaultLayer);
   EXPECT_EQ(HitAlongX(Vec3{0.f}), 1u) << "a body moved off the ignored layer is hit by default";
+  world_.SetLayer(ignored, kPickLayer);
+  EXPECT_EQ(HitAlongX(Vec3{0.f}), 2u) << "the default mask passes through pick targets";
+  EXPECT_EQ(HitAlongX(Vec3{0.f}, kPickRaycastMask), 1u) << "a pick ray sees them";
 }
 
 TEST_F(RaycastTest, RayFromInsideABodyLeavesItAndHitsTheNextCollider) {
