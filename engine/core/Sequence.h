@@ -1,9 +1,10 @@
 #pragma once
-#include <coroutine>
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <type_traits>
+
+#include "engine/core/StdCompat.h"
 
 namespace ss {
 

@@ -1,7 +1,5 @@
 #include "engine/runtime/Engine.h"
 
-#include <chrono>
-#include <thread>
 #include <utility>
 
 #include "engine/audio/AudioSystem.h"
@@ -34,8 +32,6 @@
 
 namespace ss {
 namespace {
-// A frame longer than this (a debugger stop, a stall) is cut, so the game never leaps ahead.
-constexpr double kMaxStep = 0.1;
 constexpr double kFixedSlack = 1e-7;
 }  // namespace
 
@@ -231,36 +227,6 @@ void Engine::StepFrameWithDelta(double dt) {
 
 void Engine::StepFrames(int frames) {
   for (int i = 0; i < frames && !quit_; ++i) StepFrame();
-}
-
-void Engine::RunWindowed(int maxFrames) {
-  using Clock = std::chrono::steady_clock;
-  auto last = Clock::now();
-  for (int frame = 0; !quit_ && (maxFrames <= 0 || frame < maxFrames); ++frame) {
-    if (!focused_) {
-      WaitForFocus();
-      last = Clock::now();
-      continue;
-    }
-    const auto frameStart = Clock::now();
-    const double elapsed = std::chrono::duration<double>(frameStart - last).count();
-    last = frameStart;
-    StepFrameWithDelta(std::min(elapsed > 0.0 ? elapsed : NextStep(), kMaxStep));
-    const auto budget = std::chrono::duration<double>(NextStep());
-    const auto spent = Clock::now() - frameStart;
-    if (spent < budget) std::this_thread::sleep_for(budget - spent);
-  }
-}
-
-void Engine::WaitForFocus() {
-  // Like a phone game sent to the background: the clock and the sound stand still until focus returns.
-  AudioSystem::Backend().PauseAll(true);
-  while (!focused_ && !quit_) {
-    std::vector<PointerSample> ignored;
-    presenter_->PollEvents(ignored, quit_, focused_);
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
-  }
-  AudioSystem::Backend().PauseAll(Time::paused());  // a pause menu keeps the sound held
 }
 
 bool Engine::SaveScreenshot(const std::string& path) {

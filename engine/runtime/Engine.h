@@ -71,6 +71,8 @@ class Engine {
   void StartCalendarClock();
   void StepFrameWithDelta(double dt);
   void WaitForFocus();
+  /// Longest step a paced frame takes (seconds): after a stall the game does not leap ahead.
+  static constexpr double kMaxStep = 0.1;
   void RunFixedSteps(double dt);
   void FeedInput();
   double NextStep();

@@ -1,0 +1,30 @@
+// In the browser a reminder is a Web Notification, shown only while the page is open and only once the
+// player has allowed them; permission is asked at the first bonus claim, never at load.
+#include <emscripten.h>
+
+#include <string>
+
+#include "engine/core/Log.h"
+#include "engine/platform/detail/DesktopNotifier.h"
+
+namespace ss::detail {
+
+bool ShowDesktopNotification(const std::string& app, const std::string& title, const std::string& message,
+                             const std::string& iconName) {
+  (void)iconName;
+  const int shown = EM_ASM_INT(
+      {
+        if (typeof Notification == = 'undefined' || Notification.permission != = 'granted') return 0;
+        new Notification(UTF8ToString($1), {body : UTF8ToString($2), tag : UTF8ToString($0)});
+        return 1;
+      },
+      app.c_str(), title.c_str(), message.c_str());
+  static bool warned = false;
+  if (!shown && !warned) {
+    warned = true;
+    Log::Warn("reminders need the page's notification permission; this one is not shown");
+  }
+  return shown != 0;
+}
+
+}  // namespace ss::detail
