@@ -37,9 +37,11 @@ class Autoplay {
   std::vector<LevelResult> Run(int lastLevel, int maxFrames, std::ostream* out);
   /// Run's `lastLevel` for a bot that plays until its frames run out.
   static constexpr int kNoLastLevel = 0;
+  /// What Run does before each frame: looks at the scene and taps. For a caller that steps the engine
+  /// itself (a benchmark timing the frames alone).
+  void Think();
 
  private:
-  void Think();
   void OnHomeScene(Scene& scene);
   void OnPlayScene();
   bool PressPanelButtons();
@@ -77,7 +79,7 @@ class Autoplay {
   std::vector<Ref<GameObject>> givenUp_;
   Ref<GameObject> target_;
   std::ostream* out_ = nullptr;
-  int lastLevel_ = 30;
+  int lastLevel_ = kNoLastLevel;
   bool done_ = false;
 };
 

@@ -202,27 +202,6 @@ void BM_SameRaysRawBullet(benchmark::State& state) {
   state.counters["boxes"] = static_cast<double>(raw.objects.size());
 }
 
-// The real level 125 as a player meets it: the generator's own guards, the player standing at the start,
-// the camera following; against the 0.25 ms goal.
-void BM_RealLevelFrame(benchmark::State& state) {
-  ss::Log::SetEcho(false);
-  const auto engine = ss::StartUnattendedGame(11);
-  ss::Prefs::SetInt("CurrentLevel", kLevel);
-  engine->LoadScene("PlayScene");
-  if (!WaitForPlay(*engine)) std::abort();
-  for (auto _ : state) engine->StepFrame();
-  const ss::Scene& scene = ss::SceneManager::Active();
-  state.counters["guards"] = static_cast<double>(scene.FindObjectsOfType<ss::AiPlayerController>().size());
-  state.counters["in_play"] = scene.name() == "PlayScene";
-  state.counters["player_alive"] = ss::LevelGenerator::Instance && ss::LevelGenerator::Instance->Player &&
-                                   ss::LevelGenerator::Instance->Player->activeInHierarchy();
-}
-
-BENCHMARK(BM_RealLevelFrame)
-    ->Unit(benchmark::kMicrosecond)
-    ->Iterations(500)
-    ->Repetitions(9)
-    ->ReportAggregatesOnly(true);
 BENCHMARK(BM_GuardsFrame)->Unit(benchmark::kMicrosecond)->Repetitions(9)->ReportAggregatesOnly(true);
 BENCHMARK(BM_SameRaysRawBullet)->Unit(benchmark::kMicrosecond)->Repetitions(9)->ReportAggregatesOnly(true);
 
@@ -232,9 +211,6 @@ int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   bench::MedianReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
-  const double real = reporter.Median("BM_RealLevelFrame");
-  if (real > 0.0)
-    bench::PrintGoal("real level-125 headless frame", real / 1000.0, "ms", "<= 0.25 ms", real / 250.0);
   const double frame = reporter.Median("BM_GuardsFrame"), rays = reporter.Median("BM_SameRaysRawBullet");
   if (frame > 0.0 && rays > 0.0)
     bench::PrintPeer("heavy level-125 frame vs its rays in raw Bullet", frame, rays, "us");

@@ -1,39 +1,31 @@
-// The real game rendered through SDL's offscreen driver at level 125, in the 2D and the 3D view: mean,
-// 99th percentile and worst frame (the level's first frame included), and the resident memory against a
-// bare SDL window with a GL context of the same size, each measured in a child process on one llvmpipe
-// thread. Each view is played five times and reported by its run with the median mean frame.
+// The real game rendered through SDL's offscreen driver at level 125 with 14 guards and the autoplay
+// bot playing, in the 2D and the 3D view: mean, 99th percentile and worst frame (the first play frame
+// included), and the resident memory as a ratio to a bare SDL window with a GL context of the same size,
+// each measured in a fresh child process on one llvmpipe thread. Each view is played five times; every
+// figure is the median of the runs, beside the fastest and the slowest.
 #include <benchmark/benchmark.h>
 #include <dirent.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
-#include <memory>
 #include <numeric>
 #include <string>
 #include <vector>
 
 #include "bench/BenchSummary.h"
-#include "engine/core/Log.h"
-#include "engine/prefs/Prefs.h"
+#include "bench/ChildProcess.h"
+#include "bench/PlayStretch.h"
 #include "engine/render/detail/Window.h"
-#include "engine/runtime/Engine.h"
-#include "game/flow/GameController.h"
-#include "game/scenes/GameScenes.h"
 
 namespace {
 
-constexpr int kLevel = 125;
 constexpr int kFrames = 400;
-// Runs per view. The machine is shared, and one run of a build can be a third slower than the next; the
-// run with the median mean frame stands for the view.
+// Runs per view. The machine is shared, and one run of a build can be a third slower than the next.
 constexpr int kRuns = 5;
 constexpr double kMeanGoalMs = 10.0;
-constexpr double kRssGoalMb = 120.0;
+constexpr double kMemoryGoal = 1.5;  // times the bare context
 
 double ResidentMb() {
   std::ifstream status("/proc/self/status");
@@ -60,33 +52,13 @@ double RasterizerBusyMs() {
 }
 
 struct Figures {
-  double mean = 0, p99 = 0, first = 0, worst = 0, rss = 0, busy = 0;
+  double mean = 0, p99 = 0, first = 0, worst = 0, rss = 0, busy = 0, bare = 0;
+  int guards = 0;
 };
-
-// Runs in a child process of its own, so neither view's figures carry the other's memory.
-template <typename F>
-auto InChild(F measure) -> decltype(measure()) {
-  using Result = decltype(measure());
-  Result result{};
-  int fds[2];
-  if (pipe(fds) != 0) return result;
-  const pid_t child = fork();
-  if (child == 0) {
-    close(fds[0]);
-    const Result r = measure();
-    (void)!write(fds[1], &r, sizeof r);
-    _exit(0);
-  }
-  close(fds[1]);
-  (void)!read(fds[0], &result, sizeof result);
-  close(fds[0]);
-  waitpid(child, nullptr, 0);
-  return result;
-}
 
 // A bare window and context, two swapped frames: the floor any offscreen run stands on.
 double BareContextMb() {
-  setenv("LP_NUM_THREADS", "1", 1);
+  setenv("LP_NUM_THREADS", "1", 1);  // read when the driver loads, in this child
   double mb = 0.0;
   if (auto window = ss::Window::Create({"bare", 540, 960, true})) {
     window->Swap();
@@ -98,72 +70,91 @@ double BareContextMb() {
 
 Figures PlayLevel(bool threeD) {
   Figures f;
-  setenv("LP_NUM_THREADS", "1", 1);  // read when the driver loads, in this child
-  ss::Log::SetEcho(false);
-  auto engine = ss::StartUnattendedGame(5, ss::RunMode::Offscreen);
-  if (!engine->ok()) return f;
-  ss::Prefs::SetInt("CurrentLevel", kLevel);
-  ss::Prefs::SetString("3D", threeD ? "true" : "false");
-  engine->LoadScene("PlayScene");
-  // The level's build frames first; the first play frame is counted with the rest.
-  for (int i = 0; i < 3000 && !(ss::GameController::Instance && ss::GameController::Instance->_gameStart);
-       ++i)
-    engine->StepFrame();
-  using Clock = std::chrono::steady_clock;
-  std::vector<double> frames;
-  const double busyBefore = RasterizerBusyMs();
-  for (int i = 0; i < kFrames; ++i) {
-    const auto start = Clock::now();
-    engine->StepFrame();
-    frames.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
-  }
-  f.busy = (RasterizerBusyMs() - busyBefore) / kFrames;
-  f.first = frames.front();
-  f.mean = std::accumulate(frames.begin(), frames.end(), 0.0) / frames.size();
-  std::sort(frames.begin(), frames.end());
-  f.p99 = frames[frames.size() * 99 / 100];
-  f.worst = frames.back();
-  f.rss = ResidentMb();
+  setenv("LP_NUM_THREADS", "1", 1);
+  double busyBefore = 0.0;
+  const bench::PlayHooks hooks{[&] { busyBefore = RasterizerBusyMs(); },
+                               [&] {
+                                 f.busy = (RasterizerBusyMs() - busyBefore) / kFrames;
+                                 f.rss = ResidentMb();
+                               }};
+  bench::PlayTimes t = bench::PlayStretch(ss::RunMode::Offscreen, kFrames, threeD, hooks);
+  if (t.frames.empty()) return {};
+  f.guards = t.guards;
+  f.first = t.frames.front();
+  f.mean = std::accumulate(t.frames.begin(), t.frames.end(), 0.0) / t.frames.size();
+  std::sort(t.frames.begin(), t.frames.end());
+  f.p99 = t.frames[t.frames.size() * 99 / 100];
+  f.worst = t.frames.back();
   return f;
+}
+
+struct ViewFigures {
+  bench::Spread mean, p99Ratio, firstRatio, memoryRatio, rss, bare, busy;
+};
+ViewFigures views[2];
+
+template <typename F>
+bench::Spread Over(const std::vector<Figures>& runs, F figure) {
+  std::vector<double> v;
+  for (const Figures& r : runs) v.push_back(figure(r));
+  return bench::SpreadOf(v);
 }
 
 void BM_OffscreenLevel(benchmark::State& state) {
   const bool threeD = state.range(0) != 0;
   std::vector<Figures> runs;
-  double bare = 0.0;
-  for (auto _ : state) {
-    bare = InChild(BareContextMb);
-    for (int i = 0; i < kRuns; ++i) runs.push_back(InChild([threeD] { return PlayLevel(threeD); }));
+  for (auto _ : state)
+    for (int i = 0; i < kRuns; ++i) {
+      // The bare context is measured beside each run, under the same load and thread count.
+      const double bare = bench::InChild(BareContextMb);
+      runs.push_back(bench::InChild([threeD] { return PlayLevel(threeD); }));
+      runs.back().bare = bare;
+    }
+  for (const Figures& r : runs) {
+    if (r.mean <= 0.0 || r.bare <= 0.0) return state.SkipWithError("no OpenGL context (offscreen driver)");
+    if (r.guards != bench::kPlayGuards)
+      return state.SkipWithError(("level 125 drew " + std::to_string(r.guards) + " guards, not 14").c_str());
   }
-  std::sort(runs.begin(), runs.end(), [](const Figures& a, const Figures& b) { return a.mean < b.mean; });
-  const Figures f = runs[runs.size() / 2];
-  if (f.mean <= 0.0) {
-    state.SkipWithError("no OpenGL context (offscreen driver)");
-    return;
-  }
-  state.counters["mean_ms"] = f.mean;
-  state.counters["fastest_mean_ms"] = runs.front().mean;
-  state.counters["slowest_mean_ms"] = runs.back().mean;
-  state.counters["p99_ms"] = f.p99;
-  state.counters["first_ms"] = f.first;
-  state.counters["worst_ms"] = f.worst;
-  state.counters["rss_mb"] = f.rss;
-  state.counters["bare_gl_mb"] = bare;
-  state.counters["raster_busy_ms"] = f.busy;
-  const std::string view =
-      threeD ? "level 125 offscreen 3D, 1 llvmpipe thread: " : "level 125 offscreen 2D, 1 llvmpipe thread: ";
-  bench::PrintGoal((view + "mean frame").c_str(), f.mean, "ms", "<= 10 ms", f.mean / kMeanGoalMs);
-  bench::PrintGoal((view + "p99 / mean").c_str(), f.p99 / f.mean, "", "<= 2", f.p99 / f.mean / 2.0);
-  bench::PrintGoal((view + "first frame / mean").c_str(), f.first / f.mean, "", "<= 2",
-                   f.first / f.mean / 2.0);
-  bench::PrintGoal((view + "resident memory").c_str(), f.rss, "MB", "<= 120 MB", f.rss / kRssGoalMb);
-  bench::PrintPeer((view + "memory vs a bare GL context").c_str(), f.rss, bare, "MB");
-  bench::PrintPeer((view + "mean frame vs its rasterizer busy time").c_str(), f.mean, f.busy, "ms");
-  bench::PrintPeer((view + "slowest vs fastest mean of the runs").c_str(), runs.back().mean,
-                   runs.front().mean, "ms");
+  ViewFigures& v = views[threeD];
+  v.mean = Over(runs, [](const Figures& r) { return r.mean; });
+  v.p99Ratio = Over(runs, [](const Figures& r) { return r.p99 / r.mean; });
+  v.firstRatio = Over(runs, [](const Figures& r) { return r.first / r.mean; });
+  v.memoryRatio = Over(runs, [](const Figures& r) { return r.rss / r.bare; });
+  v.rss = Over(runs, [](const Figures& r) { return r.rss; });
+  v.bare = Over(runs, [](const Figures& r) { return r.bare; });
+  v.busy = Over(runs, [](const Figures& r) { return r.busy; });
+  state.counters["mean_ms"] = v.mean.median;
+  state.counters["p99_ms"] = Over(runs, [](const Figures& r) { return r.p99; }).median;
+  state.counters["worst_ms"] = Over(runs, [](const Figures& r) { return r.worst; }).median;
+  state.counters["rss_mb"] = v.rss.median;
+  state.counters["bare_gl_mb"] = v.bare.median;
+  state.counters["raster_busy_ms"] = v.busy.median;
 }
+
+void Print(bool threeD) {
+  const ViewFigures& v = views[threeD];
+  if (v.mean.median <= 0.0) return;
+  const std::string view = threeD ? "level 125 offscreen 3D, bot, 1 llvmpipe thread: "
+                                  : "level 125 offscreen 2D, bot, 1 llvmpipe thread: ";
+  bench::PrintRuns((view + "mean frame").c_str(), v.mean, "ms", "<= 10 ms", kMeanGoalMs);
+  bench::PrintRuns((view + "p99 / mean").c_str(), v.p99Ratio, "", "<= 2", 2.0);
+  bench::PrintRuns((view + "first frame / mean").c_str(), v.firstRatio, "", "<= 2", 2.0);
+  bench::PrintRuns((view + "memory / bare GL context").c_str(), v.memoryRatio, "", "<= 1.5", kMemoryGoal);
+  bench::PrintPeer((view + "resident memory vs a bare GL context").c_str(), v.rss.median, v.bare.median,
+                   "MB");
+  bench::PrintPeer((view + "mean frame vs its rasterizer busy time").c_str(), v.mean.median, v.busy.median,
+                   "ms");
+}
+
 BENCHMARK(BM_OffscreenLevel)->ArgName("3d")->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  Print(false);
+  Print(true);
+  benchmark::Shutdown();
+  return 0;
+}
