@@ -23,6 +23,9 @@ struct BannerCreative {
   Vec4 accent{0.98f, 0.78f, 0.20f, 1.f};
   /// Colour swatches drawn as a row of badges (the skins on offer); may be empty.
   std::vector<Vec4> swatches;
+  /// Runs on the main thread after each tap on the shown house banner, once its events are raised; may be
+  /// empty.
+  std::function<void()> onTap;
 };
 
 /// A banner on screen: its creative and the ad unit it was loaded for.

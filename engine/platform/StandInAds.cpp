@@ -122,8 +122,11 @@ class StandInBannerView : public BannerView, public std::enable_shared_from_this
   // Caller holds the state's mutex.
   void Publish() {
     SetState(BannerState::Shown);
-    BannerSlot::Show({BannerSlot::HouseCreative(), adUnitId_}, this, [view = weak_from_this()] {
+    BannerCreative creative = BannerSlot::HouseCreative();
+    std::function<void()> tap = creative.onTap;
+    BannerSlot::Show({std::move(creative), adUnitId_}, this, [view = weak_from_this(), tap] {
       if (std::shared_ptr<StandInBannerView> self = view.lock()) self->Click();
+      if (tap) tap();
     });
   }
 

@@ -5,6 +5,7 @@
 #include "engine/runtime/ReportSections.h"
 #include "game/ads/CustomAds.h"
 #include "game/ads/GoogleMobileAdsDemoScript.h"
+#include "game/menus/HomeController.h"
 #include "game/scenes/SceneKit.h"
 #include "game/scenes/Skins.h"
 
@@ -21,6 +22,10 @@ BannerCreative SkinsBanner() {
   c.accent = kit::colors::kAccent;
   for (const Skin& skin : Skins())
     if (skin.price > 0) c.swatches.push_back(skin.look.shirt);
+  // Its SHOP opens the skin shop where there is one; in a level the tap only raises the banner's events.
+  c.onTap = [] {
+    if (HomeController* home = HomeController::Instance.get()) home->Open_SkinPanel();
+  };
   return c;
 }
 

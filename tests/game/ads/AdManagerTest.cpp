@@ -9,6 +9,7 @@
 #include "engine/platform/BannerSlot.h"
 #include "engine/platform/StandInAds.h"
 #include "game/ads/GoogleMobileAdsDemoScript.h"
+#include "game/menus/HomeController.h"
 #include "game/scenes/AdManagerObject.h"
 #include "tests/game/ads/AdServerFixture.h"
 
@@ -266,6 +267,24 @@ TEST_F(AdManagerSceneTest, APressOnTheShownBannerGoesToTheBannerNotToTheGame) {
     EXPECT_EQ(Log::Contains("HandleAdOpened event received"), onBanner) << at.y;
     EXPECT_EQ(Log::Contains("HandleAdClosed event received"), onBanner) << at.y;
   }
+}
+
+TEST_F(AdManagerSceneTest, TheHouseBannersShopOpensTheSkinShopOnTheHomeScreenOnly) {
+  harness_->Load("BootScene");
+  ASSERT_TRUE(StepUntil([] { return SceneManager::Active().name() == "HomeScene"; }));
+  ASSERT_TRUE(StepUntil([] { return BannerSlot::Visible().has_value(); }));
+  ASSERT_TRUE(HomeController::Instance && HomeController::Instance->SkinPanel);
+  EXPECT_FALSE(HomeController::Instance->SkinPanel->activeSelf());
+  harness_->Tap({270.f, 30.f});
+  harness_->Step(30);
+  EXPECT_TRUE(HomeController::Instance->SkinPanel->activeSelf());
+
+  harness_->Load("PlayScene");
+  harness_->Step(5);
+  Log::Clear();
+  harness_->Tap({270.f, 30.f});
+  harness_->Step(5);
+  EXPECT_TRUE(Log::Contains("HandleAdOpened event received")) << "in a level the tap does what it did";
 }
 
 }  // namespace
