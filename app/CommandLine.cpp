@@ -56,6 +56,7 @@ std::variant<CommandLine, std::string> CommandLine::Parse(const std::vector<std:
       if (modeSet) return std::string("--headless and --offscreen exclude each other");
       modeSet = true;
       cl.engine.mode = a == "--headless" ? RunMode::Headless : RunMode::Offscreen;
+      cl.engine.waitForNetwork = true;
     } else if (a == "--data-dir") {
       auto v = value();
       if (!v || v->empty()) return missing("a folder");

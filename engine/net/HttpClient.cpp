@@ -17,6 +17,7 @@ namespace {
 
 constexpr const char* kAllowedSchemes = "http,https";
 constexpr long kMaxRedirects = 5;
+constexpr int kIdlePollMilliseconds = 100;
 
 // The libcurl table, loaded and started on the first request; null, logged once, when it cannot be loaded.
 const detail::CurlApi* Curl() {
@@ -195,6 +196,15 @@ void HttpClient::Update() {
   int queued = 0;
   while (CURLMsg* message = curl->multi_info_read(multi_.get(), &queued)) {
     if (message->msg == CURLMSG_DONE) Complete(message->easy_handle, message->data.result);
+  }
+}
+
+void HttpClient::UpdateUntilIdle() {
+  Update();
+  while (!transfers_.empty()) {
+    // Wakes on socket activity or libcurl's own timers, whichever comes first.
+    Curl()->multi_poll(multi_.get(), nullptr, 0, kIdlePollMilliseconds, nullptr);
+    Update();
   }
 }
 

@@ -45,6 +45,10 @@ class HttpClient {
   /// Advances every request without waiting for the network and completes those that finished; once per
   /// frame.
   void Update();
+  /// Like Update, but returns only once every request in flight has finished or timed out (each within
+  /// its own time limits): for runs whose frames are not paced in real time, where the network takes no
+  /// game time.
+  void UpdateUntilIdle();
   /// Number of requests started and not yet finished.
   size_t PendingCount() const { return transfers_.size(); }
 

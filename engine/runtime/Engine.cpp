@@ -213,7 +213,11 @@ void Engine::StepFrameWithDelta(double dt) {
   scene->RunStart();
   scene->RunUpdate();
   if (!paused) NavSystem::StepAgents(static_cast<float>(dt));
-  HttpClient::Main().Update();
+  // Unpaced frames give the network no game time: an answer lands in the same frame at any load.
+  if (options_.waitForNetwork)
+    HttpClient::Main().UpdateUntilIdle();
+  else
+    HttpClient::Main().Update();
   NotificationScheduler::Main().Update();
   if (!paused) scene->RunSequences();
   scene->RunLateUpdate();

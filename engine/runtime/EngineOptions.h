@@ -24,6 +24,9 @@ struct EngineOptions {
   std::optional<uint64_t> seed;
   /// Where the shipped assets are.
   std::filesystem::path assetsDir;
+  /// Unpaced runs (the program's headless and offscreen modes): each frame waits for the HTTP requests in
+  /// flight to finish or time out, so the network takes no game time and a replay repeats at any load.
+  bool waitForNetwork = false;
   /// Window size in pixels (portrait).
   int width = 540;
   int height = 960;

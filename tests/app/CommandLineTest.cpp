@@ -1,15 +1,19 @@
 #include "app/CommandLine.h"
 #include "engine/platform/WallClock.h"
+#include "engine/prefs/PrefStore.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <thread>
 
+#include <httplib.h>
 #include <sys/wait.h>
 #include <nlohmann/json.hpp>
 
@@ -288,6 +292,66 @@ TEST_F(Executable, AClockStartInAnotherFormIsLoggedAndTheSystemClockUsed) {
   const auto due = WallClock::ParseLocal(r["notifications"][0]["due"].get<std::string>());
   ASSERT_TRUE(due.has_value());
   EXPECT_NEAR(static_cast<double>(*due - WallClock::Now()), 86400.0, 60.0) << "a day from the system's now";
+}
+
+TEST_F(Executable, TenMegabyteSavedValuesQuotedInWarningsKeepTheLogSmall) {
+  const std::string huge(10u << 20, '9');
+  {
+    std::filesystem::create_directories(dir_ / "data");
+    auto store = PrefStore::Open(dir_ / "data" / "prefs.db");
+    ASSERT_TRUE(store);
+    store->SetString("LastTime", huge);
+    store->SetString("LocalNotifications_Pending", "[\"" + huge + "\"]");
+  }
+  // The boot scene reads the saved reminders, the home screen the bonus time.
+  ASSERT_EQ(RunGame(Common() + " --frames 330"), 0);
+  const auto log = dir_ / "data" / "shadowstep.log";
+  EXPECT_LT(std::filesystem::file_size(log), 64u << 10);
+  EXPECT_FALSE(std::filesystem::exists(dir_ / "data" / "shadowstep.log.1"));
+  std::ifstream in(log);
+  const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  // Each quotes a short prefix of the value and says that it is cut.
+  for (const char* warning : {"saved \"LastTime\" is \"999", "damaged saved reminder"}) {
+    const size_t at = text.find(warning);
+    ASSERT_NE(at, std::string::npos) << warning;
+    const std::string line = text.substr(at, text.find('\n', at) - at);
+    EXPECT_LT(line.size(), 1024u) << warning;
+    EXPECT_NE(line.find("\u2026 ("), std::string::npos) << line.substr(0, 300);
+  }
+  EXPECT_NE(text.find("\u2026 (10485760 bytes in all)"), std::string::npos)
+      << "the bonus time's whole length";
+}
+
+TEST_F(Executable, AHeadlessRunMeetsASlowAdServersAnswerInItsFirstFramesEveryTime) {
+  constexpr const char* kBanner = "1111222233334444/5555666677";
+  httplib::Server server;
+  server.Post("/ZeltaApp/getZeltaAds.php", [&](const httplib::Request&, httplib::Response& res) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    res.set_header("Connection", "close");
+    const nlohmann::json entry = {{"admob_banner", kBanner},
+                                  {"admob_Interstitial", "1111222233334444/0000000002"},
+                                  {"admob_reward", "1111222233334444/0000000003"}};
+    res.set_content(nlohmann::json{{"zelta_ads", {entry}}}.dump(), "application/json");
+  });
+  const int port = server.bind_to_any_port("127.0.0.1");
+  std::thread serving([&] { server.listen_after_bind(); });
+  while (!server.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  const std::string previous =
+      std::getenv("SHADOWSTEP_AD_SERVER_URL") ? std::getenv("SHADOWSTEP_AD_SERVER_URL") : "";
+  setenv("SHADOWSTEP_AD_SERVER_URL", ("http://127.0.0.1:" + std::to_string(port)).c_str(), 1);
+  // Ten frames take far less than the server's pause; the answer still lands in them, run after run.
+  for (int run = 0; run < 3; ++run) {
+    SCOPED_TRACE(run);
+    ASSERT_EQ(RunGame(Common() + " --seed 8 --frames 10"), 0);
+    const auto r = Report();
+    EXPECT_EQ(r["ads"]["bannerUnit"], kBanner);
+    EXPECT_NE(r["ads"]["bannerState"], "none");
+    const auto& log = r["log"];
+    EXPECT_NE(std::find(log.begin(), log.end(), std::string("Banner id == ") + kBanner), log.end());
+  }
+  setenv("SHADOWSTEP_AD_SERVER_URL", previous.c_str(), 1);
+  server.stop();
+  serving.join();
 }
 
 TEST_F(Executable, AMalformedReplayLineStopsWithCodeTwoAndNamesTheLine) {
