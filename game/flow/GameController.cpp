@@ -54,7 +54,7 @@ void GameController::Set_Coin_Text() {
 }
 
 void GameController::ClickSound() {
-  if (SoundManager::Instance) SoundManager::Instance->Play_Sound(1, SoundManager::Instance->Btn_Click);
+  SoundManager::Play_Click();
 }
 
 void GameController::ApplyViewMode(bool is3D) {

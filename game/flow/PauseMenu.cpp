@@ -18,7 +18,7 @@ bool MayPause() {
 }
 
 void Click() {
-  if (SoundManager* sound = SoundManager::Instance.get()) sound->Play_Sound(1, sound->Btn_Click);
+  SoundManager::Play_Click();
 }
 
 }  // namespace

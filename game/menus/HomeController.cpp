@@ -47,7 +47,8 @@ void HomeController::Close_TopPanel() {
     return;
   }
   if (IsOpen(SkinPanel)) {
-    if (auto* shop = SkinPanel->GetComponent<SkinController>(); shop && shop->RunningSequences("Fad_Out") == 0)
+    if (auto* shop = SkinPanel->GetComponent<SkinController>();
+        shop && shop->RunningSequences("Fad_Out") == 0)
       shop->Close_SkinPanel();
     return;
   }
@@ -63,9 +64,7 @@ void HomeController::Set_Coin_Text() {
     if (label) label->SetText(std::to_string(Global_Variable::Total_Coins()));
 }
 
-void HomeController::ClickSound() {
-  if (SoundManager::Instance) SoundManager::Instance->Play_Sound(1, SoundManager::Instance->Btn_Click);
-}
+void HomeController::ClickSound() { SoundManager::Play_Click(); }
 
 void HomeController::StartGame() {
   ClickSound();

@@ -5,6 +5,7 @@
 #include "engine/platform/WallClock.h"
 #include "engine/prefs/Prefs.h"
 #include "game/flow/Global_Variable.h"
+#include "game/flow/PanelFade.h"
 #include "game/shell/ReminderStyle.h"
 #include "game/shell/SoundManager.h"
 
@@ -17,9 +18,16 @@ void DailyReward::Check_For_Reward() {
     const std::string saved = Prefs::GetString(kLastTimeKey);
     if (const auto last = WallClock::ParseLocal(saved)) {
       LastTime = *last;
-      // A clock set back gives a negative time here: no bonus until the interval has really passed.
+      // A clock set back a little gives a negative time here: no bonus until the interval has really
+      // passed. A claim made while the clock ran far ahead must not lock the bonus away for years.
       const int64_t elapsed = WallClock::Now() - LastTime;
-      if (rewardSeconds < static_cast<double>(elapsed)) Get_Reward();
+      if (static_cast<double>(-elapsed) > rewardSeconds) {
+        Log::Warn("saved \"LastTime\" " + saved + " lies more than one bonus interval in the future; " +
+                  "counting the interval from now");
+        StoreLastTime();
+      } else if (rewardSeconds < static_cast<double>(elapsed)) {
+        Get_Reward();
+      }
       return;
     }
     Log::Warn("saved \"LastTime\" is " + Log::Quote(saved) +
@@ -37,11 +45,18 @@ void DailyReward::Get_Reward() {
 void DailyReward::Claim_Reward(GameObject* coins) {
   if (_Claimed) return;
   _Claimed = true;
-  if (SoundManager* sound = SoundManager::Instance.get()) sound->Play_Sound(1, sound->Btn_Click);
-  StoreLastTime();
-  Global_Variable::AddCoins(RewardCoin);
+  SoundManager::Play_Click();
+  Pay();
   if (coins) coins->SetActive(true);
   StartSequence("Claim_Reward_1", Claim_Reward_1());
+}
+
+// Saved together: a kill between the time and the coins would lose the bonus for a day, and one between
+// the coins and the reminder would leave no word of the next.
+void DailyReward::Pay() {
+  const auto together = Prefs::BeginTransaction();
+  StoreLastTime();
+  Global_Variable::AddCoins(RewardCoin);
   NotificationScheduler::Main().Schedule(
       {rewardSeconds, kReminderTitle, kReminderMessage, reminder::kTint, reminder::kSmallIcon});
 }
@@ -51,11 +66,13 @@ void DailyReward::StoreLastTime() {
   Prefs::SetString(kLastTimeKey, WallClock::FormatLocal(LastTime));
 }
 
+// The panel fades out as the other panels do, and is hidden 3.3 s after the claim at the latest.
 Sequence DailyReward::Claim_Reward_1() {
   co_await WaitForSeconds{0.3};
-  if (SoundManager* sound = SoundManager::Instance.get()) sound->Play_Sound(2, sound->Coins);
-  co_await WaitForSeconds{3.0};
-  if (RewardPanel) RewardPanel->SetActive(false);
+  if (SoundManager* sound = SoundManager::Instance.get())
+    sound->Play_Sound(SoundManager::ShotSlot, sound->Coins);
+  co_await WaitForSeconds{3.0 - kFadeOutSeconds};
+  StartSequence("Fad_Out", FadePanelOut(RewardPanel));
 }
 
 }  // namespace ss

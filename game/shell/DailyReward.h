@@ -24,6 +24,8 @@ class DailyReward : public Component {
 
   /// The saved key of the last claim, local time "YYYY-MM-DD HH:MM:SS".
   static constexpr const char* kLastTimeKey = "LastTime";
+  /// Time the closing fade may take, within the 3.3 s from the claim to the hidden panel.
+  static constexpr double kFadeOutSeconds = 0.25;
   /// Title and text of the reminder that the next bonus is ready.
   static constexpr const char* kReminderTitle = "Bonus";
   static constexpr const char* kReminderMessage = "Your Bonus is Ready, Tap here and Collet !!";
@@ -35,6 +37,7 @@ class DailyReward : public Component {
  private:
   void Check_For_Reward();
   void Get_Reward();
+  void Pay();
   void StoreLastTime();
   Sequence Claim_Reward_1();
 };

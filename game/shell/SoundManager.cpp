@@ -14,8 +14,8 @@ void SoundManager::Awake() { Instance = Ref<SoundManager>(this); }
 
 void SoundManager::Start() {
   for (AudioSource* source : gameObject().GetComponents<AudioSource>()) Audio_Sources.emplace_back(source);
-  const std::string& scene = gameObject().scene().name();
-  if (scene == "PlayScene" || scene == "HomeScene") Play_Music();
+  // Elsewhere music waits, as the scene set slot 0 up, for the settings panel's switch to start it.
+  if (gameObject().scene().name() == "PlayScene") Play_Music();
 }
 
 void SoundManager::Play_Sound(int i, const std::shared_ptr<const AudioClip>& clip) {
@@ -32,12 +32,17 @@ void SoundManager::Play_Sound(int i, const std::shared_ptr<const AudioClip>& cli
 }
 
 void SoundManager::Play_Music() {
-  if (Prefs::GetInt("Music", 1) != 1 || !Background || Audio_Sources.empty() || !Audio_Sources[0]) return;
-  AudioSource& slot = *Audio_Sources[0];
+  if (Prefs::GetInt("Music", 1) != 1 || !Background || Audio_Sources.empty() || !Audio_Sources[MusicSlot])
+    return;
+  AudioSource& slot = *Audio_Sources[MusicSlot];
   slot.SetVolume(0.5f);
   slot.clip = Background;
   slot.loop = true;
   slot.Play();
+}
+
+void SoundManager::Play_Click() {
+  if (SoundManager* sound = Instance.get()) sound->Play_Sound(ClickSlot, sound->Btn_Click);
 }
 
 void SoundManager::Play_Vibrate() {

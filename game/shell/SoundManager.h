@@ -13,6 +13,15 @@ namespace ss {
 /// 3 deaths and single coins, 4 win and loss) and vibrates, each gated by the saved settings.
 class SoundManager : public Component {
  public:
+  /// The fixed slot of each kind of sound.
+  enum Slot : int {
+    MusicSlot = 0,  ///< the background music
+    ClickSlot = 1,  ///< button clicks
+    ShotSlot = 2,   ///< gunfire and granted coins
+    DeathSlot = 3,  ///< guard deaths and single arriving coins
+    EndSlot = 4,    ///< the win and loss jingles
+  };
+
   /// The scene's manager: the last one created.
   static Ref<SoundManager> Instance;
 
@@ -34,6 +43,8 @@ class SoundManager : public Component {
   void Play_Music();
   /// Vibrates once if "Vibration" is 1.
   void Play_Vibrate();
+  /// The click every button handler begins with, on the scene's manager; nothing when there is none.
+  static void Play_Click();
 
   void Awake() override;
   void Start() override;

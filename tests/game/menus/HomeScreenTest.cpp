@@ -251,7 +251,7 @@ TEST_F(HomeScreen, TheMusicSwitchStopsAndReplaysTheMenuMusicAsTheSceneSetItUp) {
   for (int saved : {1, 0}) {
     Prefs::SetInt("Music", saved);
     Open();
-    EXPECT_EQ(Slot(0).isPlaying(), saved == 1) << "the home scene obeys \"Music\" from its start";
+    EXPECT_FALSE(Slot(0).isPlaying()) << "the home screen is silent until the switch turns music on";
     OpenPanel("Open_SettingPanel");
     SettingController& settings = *home_->SettingPanel->GetComponent<SettingController>();
     if (saved == 1) {

@@ -2,11 +2,16 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
 #include "engine/prefs/Prefs.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/flow/Global_Variable.h"
 #include "game/shell/SoundManager.h"
@@ -47,7 +52,7 @@ TEST_F(Reward, ThePanelNeedsStrictlyMoreThanTheIntervalSinceTheLastClaim) {
     bool shown;
   };
   for (const Case& c : {Case{kDay - 1, false}, Case{kDay, false}, Case{kDay + 1, true}, Case{10 * kDay, true},
-                        Case{-3600, false}, Case{-30 * kDay, false}}) {
+                        Case{-3600, false}, Case{-kDay, false}}) {
     SaveLastTime(kStart);
     now_ = kStart + c.elapsed;
     EXPECT_EQ(Visit(), c.shown) << "elapsed " << c.elapsed;
@@ -74,16 +79,77 @@ TEST_F(Reward, AClaimPaysOncePerVisitPlaysItsSoundsAndHidesThePanelAfterThreePoi
   TapButton("Claim_Reward");  // the panel is still up: a second press changes nothing
   EXPECT_EQ(Global_Variable::Total_Coins(), 40 + 100);
 
-  // At the home screen's 50 fps: coins on slot 2 at 0.3 s (frame 15), the panel hidden at 3.3 s (frame 165).
+  // At the home screen's 50 fps: coins on slot 2 at 0.3 s (frame 15); from 3.05 s (frame 153) the panel
+  // fades out as the other panels do, and it is hidden by 3.3 s (frame 165).
   h_.Step(static_cast<int>(claimed + 14 - Time::frameCount()));
   EXPECT_NE(sound.Audio_Sources[2]->clip, sound.Coins);
   h_.Step(1);
   EXPECT_EQ(sound.Audio_Sources[2]->clip, sound.Coins);
-  h_.Step(164 - 15);
+  const CanvasGroup& group = *h_.Find("RewardPanel")->GetComponent<CanvasGroup>();
+  h_.Step(152 - 15);
   EXPECT_TRUE(PanelShown());
-  h_.Step(1);
+  EXPECT_EQ(group.alpha(), 1.f);
+  int fading = 0;
+  for (float last = 1.f; PanelShown() && Time::frameCount() - claimed < 170; h_.Step(1)) {
+    EXPECT_LE(group.alpha(), last) << "frame " << Time::frameCount() - claimed;
+    last = group.alpha();
+    fading += last > 0.f && last < 1.f;
+  }
   EXPECT_FALSE(PanelShown());
+  EXPECT_LE(Time::frameCount() - claimed, 165u);
+  EXPECT_GE(fading, 8) << "it fades over about 0.2 s instead of vanishing";
   EXPECT_EQ(Global_Variable::Total_Coins(), 140);
+}
+
+TEST_F(Reward, AClaimHoldsItsButtonDownShowsTheHintAndUnshadesTheCounter) {
+  ASSERT_TRUE(Visit());
+  GameObject& claim = *h_.Find("Claim_Reward");
+  UiRect& label = *h_.Find("Claim_Reward/Label")->GetComponent<UiRect>();
+  const Vec2 up = label.anchoredPosition();
+  const Vec4 face = claim.GetComponent<Image>()->color();
+  const GameObject* barShadeObject = h_.Find("RewardPanel/Shade/BarShade");
+  ASSERT_NE(barShadeObject, nullptr) << "the part of the shade over the top bar";
+  const Image& barShade = *barShadeObject->GetComponent<Image>();
+  const Rect counter = h_.Find("Canvas/TopBar/Coins")->GetComponent<UiRect>()->ScreenRect();
+  const Rect bar = barShade.gameObject().GetComponent<UiRect>()->ScreenRect();
+  EXPECT_TRUE(bar.Contains(counter.min) && bar.Contains(counter.max - Vec2(1.f))) << "shaded before";
+  EXPECT_GT(barShade.color().w, 0.f);
+  EXPECT_FALSE(h_.Find("Card/Hint")->activeInHierarchy()) << "no talk of tomorrow before the claim";
+
+  TapButton("Claim_Reward");
+  ASSERT_TRUE(Daily()._Claimed);
+  EXPECT_EQ(label.anchoredPosition(), up - Vec2(0.f, Button::kPressDepth)) << "held down";
+  EXPECT_LT(claim.GetComponent<Image>()->color().y, face.y) << "in its pressed shade";
+  EXPECT_TRUE(h_.Find("Card/Hint")->activeInHierarchy());
+  EXPECT_EQ(barShade.color().w, 0.f) << "the counter is seen taking the coins";
+
+  h_.Tap(claim.GetComponent<UiRect>()->ScreenRect().center());
+  h_.Step(1);
+  EXPECT_EQ(label.anchoredPosition(), up - Vec2(0.f, Button::kPressDepth))
+      << "a second tap does not press it";
+  h_.Step(1);
+  EXPECT_EQ(label.anchoredPosition(), up - Vec2(0.f, Button::kPressDepth));
+  TapButton("Canvas/TopBar/Open_SettingPanel");
+  EXPECT_FALSE(h_.Find("SettingPanel")->activeSelf()) << "the cleared shade still keeps taps off the bar";
+}
+
+TEST_F(Reward, TheCardHidesWhatIsUnderItWhollyOrNotAtAll) {
+  ASSERT_TRUE(Visit());
+  const Rect card = h_.Find("RewardPanel/Card")->GetComponent<UiRect>()->ScreenRect();
+  struct Case {
+    const char* path;
+    bool hidden;
+  };
+  for (const Case& c :
+       {Case{"Canvas/StartGame", true}, Case{"Canvas/Level_No_Txt", true}, Case{"Canvas/Tagline", false},
+        Case{"Canvas/Open_SkinPanel", false}, Case{"Canvas/RateUs", false}}) {
+    const Rect r = h_.Find(c.path)->GetComponent<UiRect>()->ScreenRect();
+    const bool inside =
+        r.min.x >= card.min.x && r.min.y >= card.min.y && r.max.x <= card.max.x && r.max.y <= card.max.y;
+    const bool apart =
+        r.max.x <= card.min.x || r.min.x >= card.max.x || r.max.y <= card.min.y || r.min.y >= card.max.y;
+    EXPECT_TRUE(c.hidden ? inside : apart) << c.path;
+  }
 }
 
 TEST_F(Reward, TheBackKeyFadesAnUnclaimedPanelOutButLeavesAClaimToFinish) {
@@ -147,12 +213,30 @@ TEST_F(Reward, ASavedTimeThatDoesNotParseCountsAsTheFirstRunWithALogLine) {
   EXPECT_EQ(Prefs::GetString("LastTime"), WallClock::FormatLocal(now_));
 }
 
-TEST_F(Reward, ATimeInTheFutureIsKeptAndWaitedFor) {
-  SaveLastTime(kStart + 2 * kDay);  // the clock was set back two days after a claim
-  EXPECT_FALSE(Visit());
-  EXPECT_EQ(Prefs::GetString("LastTime"), WallClock::FormatLocal(kStart + 2 * kDay));
-  now_ = kStart + 3 * kDay + 1;
-  EXPECT_TRUE(Visit());
+TEST_F(Reward, AFutureTimeIsWaitedForUpToOneIntervalAndBeyondThatRestartsFromNow) {
+  struct Case {
+    int64_t ahead;
+    bool replaced;
+  };
+  for (const Case& c :
+       {Case{kDay / 2, false}, Case{kDay, false}, Case{kDay + 1, true}, Case{3 * 365 * kDay, true}}) {
+    Log::Clear();
+    now_ = kStart;
+    SaveLastTime(kStart + c.ahead);  // a claim made while the clock ran ahead
+    EXPECT_FALSE(Visit()) << "ahead " << c.ahead;
+    const int64_t counted = c.replaced ? kStart : kStart + c.ahead;
+    EXPECT_EQ(Prefs::GetString("LastTime"), WallClock::FormatLocal(counted)) << "ahead " << c.ahead;
+    const std::vector<std::string> lines = Log::Lines();
+    EXPECT_EQ(
+        std::count_if(lines.begin(), lines.end(),
+                      [](const std::string& l) { return l.find("more than one bonus interval") != l.npos; }),
+        c.replaced ? 1 : 0)
+        << "ahead " << c.ahead;
+    now_ = counted + kDay;
+    EXPECT_FALSE(Visit()) << "ahead " << c.ahead;
+    now_ += 1;
+    EXPECT_TRUE(Visit()) << "ahead " << c.ahead << ": one interval after the time kept";
+  }
 }
 
 }  // namespace
