@@ -1,48 +1,76 @@
-// The autoplay bot through the first ten levels from a fresh store, single-threaded: game seconds played
-// per wall second, against the goal of 250 times real time.
+// The autoplay bot in the headless game, single-threaded, from a fresh store: an hour of game time from
+// level 1, and ten minutes from level 125. Game seconds played per wall second over five runs, each in a
+// fresh process; the median run stands against the goal.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <string>
+#include <vector>
 
 #include "app/Autoplay.h"
 #include "bench/BenchSummary.h"
+#include "bench/ChildProcess.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
+#include "engine/prefs/Prefs.h"
 #include "engine/runtime/Engine.h"
 #include "game/scenes/GameScenes.h"
 
 namespace {
 
-constexpr int kLastLevel = 10;
-constexpr int kMaxFrames = 1200 * 50;
-constexpr double kGoal = 250.0;
-double speed = 0.0;  // game seconds per wall second of the last run
+constexpr int kRuns = 5;
+constexpr int kFrameRate = 50;
 
-void BM_Autoplay(benchmark::State& state) {
+struct Run {
+  double speed = 0;  // game seconds per wall second
+  int levels = 0;    // levels finished
+};
+
+Run Play(int level, int minutes) {
   ss::Log::SetEcho(false);
-  double gameSeconds = 0.0, wallSeconds = 0.0;
-  size_t levels = 0;
-  for (auto _ : state) {
-    const auto game = ss::StartUnattendedGame(2026);
-    game->LoadScene("HomeScene");
-    const auto start = std::chrono::steady_clock::now();
-    levels = ss::Autoplay(*game).Run(kLastLevel, kMaxFrames, nullptr).size();
-    wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    gameSeconds = ss::Time::time();
-  }
-  state.counters["levels"] = static_cast<double>(levels);
-  state.counters["game_s"] = gameSeconds;
-  speed = gameSeconds / wallSeconds;
-  state.counters["x_real_time"] = speed;
+  const auto game = ss::StartUnattendedGame(2026);
+  ss::Prefs::SetInt("CurrentLevel", level);
+  game->LoadScene("HomeScene");
+  const auto start = std::chrono::steady_clock::now();
+  const auto results =
+      ss::Autoplay(*game).Run(ss::Autoplay::kNoLastLevel, minutes * 60 * kFrameRate, nullptr);
+  const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  return {wall > 0.0 ? ss::Time::time() / wall : 0.0, static_cast<int>(results.size())};
 }
-BENCHMARK(BM_Autoplay)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+bench::Spread speeds[2];
+
+void BM_Autoplay(benchmark::State& state, int level, int minutes, int slot) {
+  std::vector<double> runs;
+  int levels = 0;
+  for (auto _ : state)
+    for (int i = 0; i < kRuns; ++i) {
+      const Run r = bench::InChild([=] { return Play(level, minutes); });
+      if (r.speed <= 0.0) return state.SkipWithError("the game did not run");
+      runs.push_back(r.speed);
+      levels = r.levels;
+    }
+  speeds[slot] = bench::SpreadOf(runs);
+  state.counters["x_real_time"] = speeds[slot].median;
+  state.counters["levels"] = levels;
+}
+BENCHMARK_CAPTURE(BM_Autoplay, from_level_1_for_60_min, 1, 60, 0)
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Autoplay, from_level_125_for_10_min, 125, 10, 1)
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
 int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
-  if (speed > 0.0) bench::PrintGoal("autoplay, single-threaded", speed, "x", ">= 250x real", speed / kGoal);
+  if (speeds[0].median > 0.0)
+    bench::PrintRuns("autoplay, an hour of game time from level 1", speeds[0], "x", ">= 400x real", 400.0);
+  if (speeds[1].median > 0.0)
+    bench::PrintRuns("autoplay, 10 minutes of game time from level 125", speeds[1], "x", ">= 250x real",
+                     250.0);
   benchmark::Shutdown();
   return 0;
 }

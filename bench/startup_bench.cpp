@@ -7,7 +7,6 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <string>
@@ -87,13 +86,10 @@ int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   if (!starts.empty()) {
-    std::sort(starts.begin(), starts.end());
-    std::sort(startsCpu.begin(), startsCpu.end());
-    const double wall = starts[starts.size() / 2], cpu = startsCpu[startsCpu.size() / 2];
-    bench::PrintGoal("headless start to exit after frame 1, wall (median of 9)", wall, "ms", "<= 100 ms",
-                     wall / 100.0);
-    bench::PrintGoal("headless start to exit after frame 1, CPU (median of 9)", cpu, "ms", "<= 100 ms",
-                     cpu / 100.0);
+    bench::PrintRuns("headless start to exit after frame 1, wall (9 runs)", bench::SpreadOf(starts), "ms",
+                     "<= 50 ms", 50.0);
+    bench::PrintRuns("headless start to exit after frame 1, CPU (9 runs)", bench::SpreadOf(startsCpu), "ms",
+                     "<= 50 ms", 50.0);
   }
   if (peakMb > 0.0)
     bench::PrintGoal("headless level 125 peak resident memory", peakMb, "MB", "<= 40 MB", peakMb / 40.0);
