@@ -26,7 +26,7 @@ constexpr float kFlightTime = 1.3f;
 constexpr float kSpreadTime = 0.01f;
 constexpr double kHiddenSeconds = 0.5;
 
-float CanvasScale(const GameObject& o) {
+float ScaleOf(const GameObject& o) {
   for (const GameObject* p = &o; p; p = p->parent())
     if (const Canvas* canvas = p->GetComponent<Canvas>()) return canvas->scaleFactor();
   return 1.f;
@@ -38,12 +38,12 @@ Vec2 Coin_Script::UiPosition(const GameObject& o) {
   const Rect r = ui::FrameOf(o).rect;
   const UiRect* rect = o.GetComponent<UiRect>();
   const Vec2 pivot = rect ? rect->pivot() : Vec2{0.5f};
-  const float scale = CanvasScale(o);
+  const float scale = ScaleOf(o);
   return scale > 0.f ? (r.min + r.size() * pivot) / scale : Vec2{0.f};
 }
 
 void Coin_Script::SetUiPosition(GameObject& o, Vec2 p) {
-  if (UiRect* rect = o.GetComponent<UiRect>()) rect->SetScreenPosition(p * CanvasScale(o));
+  if (UiRect* rect = o.GetComponent<UiRect>()) rect->SetScreenPosition(p * ScaleOf(o));
 }
 
 void Coin_Script::Awake() {
@@ -63,7 +63,25 @@ void Coin_Script::OnEnable() {
   y = startPo.y;
   if (GameObject* centre = gameObject().parent()) SetUiPosition(gameObject(), UiPosition(*centre));
   SetAlpha(0.f);
+  flying_ = true;
   StartSequence("Mov", Mov());
+}
+
+void Coin_Script::OnDisable() {
+  if (!flying_) return;
+  // Cut off (the shop closed, the burst restarted): the coin keeps its place for the next burst, and
+  // the counters, whose number only the landing of "last" would change, show the balance now.
+  flying_ = false;
+  SetUiPosition(gameObject(), startPo);
+  if (gameObject().name() == "last") ShowBalance(gameObject().scene());
+}
+
+void Coin_Script::ShowBalance(const Scene& scene) {
+  if (scene.FindObjectOfType<GameController>(true)) {
+    if (GameController::Instance) GameController::Instance->Set_Coin_Text();
+  } else if (HomeController::Instance) {
+    HomeController::Instance->Set_Coin_Text();
+  }
 }
 
 bool Coin_Script::Follow(float distance) {
@@ -115,12 +133,9 @@ void Coin_Script::Land() {
       pop->SetEnabled(false);
       pop->SetEnabled(true);
     }
-    if (gameObject().scene().FindObjectOfType<GameController>(true)) {
-      if (GameController::Instance) GameController::Instance->Set_Coin_Text();
-    } else if (HomeController::Instance) {
-      HomeController::Instance->Set_Coin_Text();
-    }
+    ShowBalance(gameObject().scene());
   }
+  flying_ = false;
   gameObject().SetActive(false);
   SetUiPosition(gameObject(), startPo);
 }

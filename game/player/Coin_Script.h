@@ -8,6 +8,7 @@
 namespace ss {
 
 class Image;
+class Scene;
 
 /// One coin of a burst (a child of the CoinAnimation object): each time it is shown it waits hidden at
 /// the burst's centre, spreads out to its own place, then dips and rises into the coin counter. The
@@ -34,6 +35,13 @@ class Coin_Script : public Component {
   void Awake() override;
   /// Hides the coin at the burst's centre and starts the flight.
   void OnEnable() override;
+  /// A flight cut off before landing puts the coin back at its place; for "last" the counters show the
+  /// saved balance at once.
+  void OnDisable() override;
+
+  /// Writes the saved balance into the scene's coin counters: the game controller's in a level, else
+  /// the home screen's.
+  static void ShowBalance(const Scene& scene);
 
   /// Where `o`'s rect pivot lies, in canvas reference units.
   static Vec2 UiPosition(const GameObject& o);
@@ -49,6 +57,7 @@ class Coin_Script : public Component {
   void SetAlpha(float a);
 
   Vec4 look_{1.f};
+  bool flying_ = false;  // shown and not landed yet
 };
 
 }  // namespace ss

@@ -2,6 +2,7 @@
 
 #include "engine/core/Scene.h"
 #include "engine/render/Camera.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
 #include "game/menus/HomeController.h"
 #include "game/menus/HomePanelChildren.h"
@@ -110,12 +111,15 @@ GameObject& BuildSkinPanel(GameObject& canvas, HomeController& home) {
   c.Player_Image->SetRaycastTarget(false);
   BuildItems(card, c);
   BuildSkinPictures(canvas.scene());
+  GameObject& free = kit::MakeButton(card, "WatchVideo", SkinController::FreeCoinsLabel(), {0.5f, 0},
+                                     {0, 120}, {600, 150}, {0.95f, 0.55f, 0.15f, 1.f}, nullptr);
+  // The card's last child: the coins fly above the prices and the button.
   GameObject& burst = MakeCoinBurst(card, "Coins_Animation", {0.5f, 0}, {0, 300}, coins.icon);
   burst.SetActive(false);
-  kit::MakeButton(card, "WatchVideo", SkinController::FreeCoinsLabel(), {0.5f, 0}, {0, 120}, {600, 150},
-                  {0.95f, 0.55f, 0.15f, 1.f}, [ref = Ref<SkinController>(c), burst = Ref<GameObject>(burst)] {
-                    if (ref) ref->WatchVideo(burst);
-                  });
+  free.GetComponent<Button>()->AddSceneListener(
+      [ref = Ref<SkinController>(c), burst = Ref<GameObject>(burst)] {
+        if (ref) ref->WatchVideo(burst);
+      });
   panel.SetActive(false);
   home.SkinPanel = Ref<GameObject>(panel);
   return panel;
