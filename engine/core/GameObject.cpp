@@ -34,6 +34,19 @@ void GameObject::Attach(std::unique_ptr<Component> component) {
 
 void GameObject::OnParentChanged() { scene_->ApplyActiveState(*this); }
 
+void GameObject::SetStatic(bool isStatic) {
+  if (static_ != isStatic) ++staticChanges_;
+  static_ = isStatic;
+}
+
+void GameObject::NoteStaticChange() const {
+  for (const GameObject* o = this; o; o = o->parent())
+    if (o->static_) {
+      ++staticChanges_;
+      return;
+    }
+}
+
 namespace {
 
 // Sibling indices from the root down, the root's own index among the scene's roots first.

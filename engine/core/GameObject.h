@@ -60,7 +60,12 @@ class GameObject : public Object {
   bool isStatic() const { return static_; }
   /// Marks the object and everything under it as never moving, so that the renderer may keep the
   /// shadows they cast from frame to frame.
-  void SetStatic(bool isStatic) { static_ = isStatic; }
+  void SetStatic(bool isStatic);
+  /// Grows whenever an object is marked static or unmarked, or a static object or one under it is moved,
+  /// reparented or has a drawn part switched on or off: caches of static things compare it.
+  static uint64_t staticChanges() { return staticChanges_; }
+  /// Counts a change to this object when it is static or under a static one.
+  void NoteStaticChange() const;
 
   /// Adds a component built from `args`; during a scene build it wakes when the build ends,
   /// otherwise at once if the object is active.
@@ -123,6 +128,7 @@ class GameObject : public Object {
   bool destroyed_ = false;
   bool reported_ = false;
   bool static_ = false;
+  static inline uint64_t staticChanges_ = 0;
   Transform transform_;
   std::vector<std::unique_ptr<Component>> components_;
 };

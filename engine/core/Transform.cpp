@@ -38,18 +38,21 @@ void Transform::SetLocalPosition(const Vec3& p) {
   localPosition_ = p;
   dirty_ = false;  // force the walk so that children are marked too
   MarkDirty();
+  owner_.NoteStaticChange();
 }
 
 void Transform::SetLocalRotation(const Quat& q) {
   localRotation_ = glm::normalize(q);
   dirty_ = false;
   MarkDirty();
+  owner_.NoteStaticChange();
 }
 
 void Transform::SetLocalScale(const Vec3& s) {
   localScale_ = s;
   dirty_ = false;
   MarkDirty();
+  owner_.NoteStaticChange();
 }
 
 Vec3 Transform::position() const {
@@ -112,6 +115,7 @@ void Transform::SetParent(Transform* newParent, bool keepWorld) {
               newParent->gameObject().name() + "\"; the parent is unchanged");
     return;
   }
+  owner_.NoteStaticChange();  // leaving a static parent counts too
   const Vec3 p = position();
   const Quat q = rotation();
   const Vec3 s = lossyScale();
@@ -135,6 +139,7 @@ void Transform::SetParent(Transform* newParent, bool keepWorld) {
   }
   dirty_ = false;
   MarkDirty();
+  owner_.NoteStaticChange();
   owner_.OnParentChanged();
 }
 

@@ -1,5 +1,7 @@
 #include "engine/runtime/SceneRenderer.h"
 
+#include <algorithm>
+
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/platform/BannerSlot.h"
@@ -20,6 +22,12 @@ bool StaticInHierarchy(const GameObject& o) {
   for (const GameObject* a = &o; a; a = a->parent())
     if (a->isStatic()) return true;
   return false;
+}
+
+// Parts whose drawing changes without their object being moved, shown or hidden.
+bool ChangesByItself(const Component& c) {
+  return dynamic_cast<const LineRenderer*>(&c) || dynamic_cast<const ParticleSystem*>(&c) ||
+         dynamic_cast<const Camera*>(&c) || dynamic_cast<const Light*>(&c);
 }
 
 }  // namespace
@@ -92,36 +100,70 @@ TextureHandle SceneRenderer::Upload(const std::shared_ptr<const Texture>& textur
   return g.handle;
 }
 
-void SceneRenderer::CollectWorld(const Scene& scene, RenderFrame& frame) {
-  scene.ForEachObject([&](GameObject& o) {
-    if (!o.activeInHierarchy()) return;
-    for (const auto& c : o.components()) {
-      if (!c->enabled()) continue;
-      if (auto* r = dynamic_cast<MeshRenderer*>(c.get())) {
-        const MeshFilter* f = o.GetComponent<MeshFilter>();
-        if (!f || !f->mesh || f->mesh->triangles().empty()) continue;
-        frame.items.push_back({Upload(f->mesh), Convert(r->material), o.transform().localToWorldMatrix(),
-                               r->queue, StaticInHierarchy(o)});
-      } else if (auto* line = dynamic_cast<LineRenderer*>(c.get())) {
-        if (line->positionCount() >= 2)
-          frame.lines.push_back({line->positions(), line->width, Convert(line->material)});
-      } else if (auto* ps = dynamic_cast<ParticleSystem*>(c.get())) {
-        if (!ps->isPlaying()) continue;
-        ParticleBatch batch;
-        batch.blend = ps->blend;
-        ps->Collect(batch.particles);
-        frame.particles.push_back(std::move(batch));
-      } else if (auto* cam = dynamic_cast<Camera*>(c.get())) {
-        if (!cam->targetTexture.empty()) targetCameras_.push_back(cam);
-      } else if (auto* light = dynamic_cast<Light*>(c.get())) {
-        frame.light.direction = o.transform().forward();
-        frame.light.color = light->color;
-        frame.light.ambient = light->ambient;
-        frame.light.shadows = Light::shadows;
-        frame.light.shadowStrength = light->shadowStrength;
-      }
+void SceneRenderer::CollectParts(GameObject& o, RenderFrame& frame, Parts parts) {
+  for (const auto& c : o.components()) {
+    if (!c->enabled()) continue;
+    if (auto* r = dynamic_cast<MeshRenderer*>(c.get())) {
+      const MeshFilter* f = o.GetComponent<MeshFilter>();
+      if (parts == Parts::Others || !f || !f->mesh || f->mesh->triangles().empty()) continue;
+      frame.items.push_back({Upload(f->mesh), Convert(r->material), o.transform().localToWorldMatrix(),
+                             r->queue, StaticInHierarchy(o)});
+    } else if (parts == Parts::Meshes) {
+      continue;
+    } else if (auto* line = dynamic_cast<LineRenderer*>(c.get())) {
+      if (line->positionCount() >= 2)
+        frame.lines.push_back({line->positions(), line->width, Convert(line->material)});
+    } else if (auto* ps = dynamic_cast<ParticleSystem*>(c.get())) {
+      if (!ps->isPlaying()) continue;
+      ParticleBatch batch;
+      batch.blend = ps->blend;
+      ps->Collect(batch.particles);
+      frame.particles.push_back(std::move(batch));
+    } else if (auto* cam = dynamic_cast<Camera*>(c.get())) {
+      if (!cam->targetTexture.empty()) targetCameras_.push_back(cam);
+    } else if (auto* light = dynamic_cast<Light*>(c.get())) {
+      frame.light.direction = o.transform().forward();
+      frame.light.color = light->color;
+      frame.light.ambient = light->ambient;
+      frame.light.shadows = Light::shadows;
+      frame.light.shadowStrength = light->shadowStrength;
     }
+  }
+}
+
+// Static subtrees are walked again only after a static piece was marked, moved, shown or hidden: their
+// meshes become draw items kept as they are, and the few objects in them whose parts change by themselves
+// (lines, particles, cameras, lights) are listed to be read every frame.
+void SceneRenderer::CollectStatic(const Scene& scene) {
+  staticChanges_ = GameObject::staticChanges();
+  staticCollected_ = true;
+  staticMeshes_.clear();
+  staticLive_.clear();
+  RenderFrame kept;
+  scene.ForEachObject([&](GameObject& o) {
+    if (!o.activeInHierarchy() || !StaticInHierarchy(o)) return;
+    CollectParts(o, kept, Parts::Meshes);
+    if (const MeshFilter* f = o.GetComponent<MeshFilter>(); f && f->mesh) staticMeshes_.push_back(f->mesh);
+    if (std::any_of(o.components().begin(), o.components().end(),
+                    [](const auto& c) { return ChangesByItself(*c); }))
+      staticLive_.emplace_back(o);
   });
+  staticItems_ = std::move(kept.items);
+}
+
+// Moving objects are read every frame; a static subtree is left to the kept items.
+void SceneRenderer::CollectMoving(GameObject& o, RenderFrame& frame) {
+  if (!o.activeInHierarchy() || o.isStatic()) return;
+  CollectParts(o, frame, Parts::All);
+  for (Transform* child : o.transform().children()) CollectMoving(child->gameObject(), frame);
+}
+
+void SceneRenderer::CollectWorld(const Scene& scene, RenderFrame& frame) {
+  if (!staticCollected_ || staticChanges_ != GameObject::staticChanges()) CollectStatic(scene);
+  frame.items.insert(frame.items.end(), staticItems_.begin(), staticItems_.end());
+  for (const Ref<GameObject>& o : staticLive_)
+    if (o && o->activeInHierarchy()) CollectParts(*o, frame, Parts::Others);
+  for (GameObject* root : scene.roots()) CollectMoving(*root, frame);
 }
 
 void SceneRenderer::CollectUi(const Scene& scene, Vec2 screen, RenderFrame& frame) {
