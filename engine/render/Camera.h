@@ -30,6 +30,14 @@ class Camera : public Component {
   ViewRay ScreenPointToRay(Vec2 screen) const;
   /// Where a world point appears: window pixels with a bottom-left origin, z the depth in units.
   Vec3 WorldToScreenPoint(const Vec3& world) const;
+  /// Whether any part of the world box `lo` to `hi` (units) may show in this camera's view at the window's
+  /// aspect: false only when the box lies wholly beyond one side of the view, so a box just off a corner
+  /// may answer true.
+  bool SeesBox(const Vec3& lo, const Vec3& hi) const;
+  /// Whether this run draws its frames: false headless, where nothing is ever seen.
+  static bool framesDrawn();
+  /// Frame loop use: whether frames are drawn from now on (a presenter says so while it lives).
+  static void SetFramesDrawn(bool drawn);
   /// The first active, enabled camera of the active scene in scene order that draws to the screen, or
   /// null; cheap enough for every frame (cameras are known from their enable on, never searched for).
   static Camera* Main();

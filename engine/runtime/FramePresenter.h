@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "engine/core/Math.h"
+#include "engine/render/Camera.h"
 
 namespace ss {
 
@@ -19,7 +20,12 @@ struct PointerSample {
 /// The visible side of the loop: a window or an offscreen surface that shows frames and gathers input.
 class FramePresenter {
  public:
-  virtual ~FramePresenter() = default;
+  /// Frames are drawn from now on.
+  FramePresenter() { Camera::SetFramesDrawn(true); }
+  /// Frames are no longer drawn.
+  virtual ~FramePresenter() { Camera::SetFramesDrawn(false); }
+  FramePresenter(const FramePresenter&) = delete;
+  FramePresenter& operator=(const FramePresenter&) = delete;
   /// Pumps window events: pointer changes in order, a close request, and whether the game has focus.
   virtual void PollEvents(std::vector<PointerSample>& pointer, bool& quit, bool& focused) = 0;
   /// Draws `scene` as its active camera and UI see it, and shows the frame.

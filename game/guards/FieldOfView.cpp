@@ -6,11 +6,15 @@
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/physics/Physics.h"
+#include "engine/render/Camera.h"
 
 namespace ss {
 namespace {
 
 Vec3 OnFloorPlane(Vec3 p) { return {p.x, 0.f, p.z}; }
+
+// The camera rig may still be clamped after the cones are drawn in this frame.
+constexpr float kSeenMargin = 1.f;
 
 }  // namespace
 
@@ -26,7 +30,15 @@ void FieldOfView::LateUpdate() {
   po1 = OnFloorPlane((guard ? guard->transform() : transform()).position());
   if (!camera) return;
   po2 = OnFloorPlane(camera->transform().position());
-  if (Distance(po2, po1) < kRedrawDistance) DrawFieldOfView();
+  if (Distance(po2, po1) < kRedrawDistance && Seen()) DrawFieldOfView();
+}
+
+bool FieldOfView::Seen() const {
+  const Camera* eye = Camera::framesDrawn() ? Camera::Main() : nullptr;
+  if (!eye) return false;
+  const Vec3 o = transform().position();
+  const Vec3 reach{viewRadius + kSeenMargin, 0.f, viewRadius + kSeenMargin};
+  return eye->SeesBox(o - reach, o + reach);
 }
 
 void FieldOfView::DrawFieldOfView() {
@@ -41,6 +53,7 @@ void FieldOfView::DrawFieldOfView() {
     n = 1;
   }
   const float step = viewAngle / static_cast<float>(n);
+  GatherObstacles();
   const float h = transform().heading();
   std::vector<Vec3> vertices;
   std::vector<Vec2> uvs;  // u: the share of the full reach, so that a material can fade the far rim
@@ -49,7 +62,7 @@ void FieldOfView::DrawFieldOfView() {
   vertices.emplace_back(0.f);
   uvs.emplace_back(0.f, 0.5f);
   for (int i = 0; i <= n; ++i) {
-    const ViewCastInfo ray = ViewCast(h - viewAngle / 2.f + step * i);
+    const ViewCastInfo ray = CastAmongObstacles(h - viewAngle / 2.f + step * i);
     vertices.push_back(transform().InverseTransformPoint(ray.point));
     uvs.emplace_back(viewRadius > 0.f ? ray.dst / viewRadius : 1.f, 0.5f);
   }
@@ -66,9 +79,21 @@ void FieldOfView::DrawFieldOfView() {
 }
 
 FieldOfView::ViewCastInfo FieldOfView::ViewCast(float globalAngle) {
+  GatherObstacles();
+  return CastAmongObstacles(globalAngle);
+}
+
+void FieldOfView::GatherObstacles() {
+  obstacles_.clear();
+  const Vec3 o = transform().position();
+  const Vec3 reach{viewRadius, 0.f, viewRadius};
+  Physics::OverlapBox(o - reach, o + reach, obstacles_, obstacleMask);
+}
+
+FieldOfView::ViewCastInfo FieldOfView::CastAmongObstacles(float globalAngle) {
   const Vec3 dir = DirFromAngle(globalAngle, true);
   const Vec3 origin = transform().position();
-  if (const auto hit = Physics::Raycast(origin, dir, viewRadius, obstacleMask))
+  if (const auto hit = Physics::RaycastAmong(obstacles_, origin, dir, viewRadius))
     return {true, hit->point, hit->distance, globalAngle};
   return {false, origin + dir * viewRadius, viewRadius, globalAngle};
 }

@@ -1,11 +1,13 @@
 #pragma once
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
+#include "engine/physics/BodyId.h"
 #include "engine/physics/Layers.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshRenderer.h"
@@ -13,8 +15,9 @@
 namespace ss {
 
 /// A guard's vision cone on the floor, display only: a fan of rays around the cone object's heading,
-/// each cut where it meets an obstacle, rebuilt after every frame's updates while the guard is within
-/// 45 units of the camera rig on the floor plane (farther cones keep their last shape).
+/// each cut where it meets an obstacle, rebuilt after every frame's updates while the fan shows in the
+/// main camera's view of a drawn frame and the guard is within 45 units of the camera rig on the floor
+/// plane. Other cones keep their last shape, in their own space, and are rebuilt on the frame they show.
 class FieldOfView : public Component {
  public:
   /// The result of one ray.
@@ -45,13 +48,22 @@ class FieldOfView : public Component {
   void DrawFieldOfView();
   /// Casts one ray at world heading `globalAngle` (degrees), viewRadius long, against obstacleMask.
   ViewCastInfo ViewCast(float globalAngle);
+  /// Whether the fan shows in the main camera's view of a drawn frame.
+  bool Seen() const;
   /// The floor direction (sin a, 0, cos a) of a heading in degrees; a local one adds the cone's heading.
   Vec3 DirFromAngle(float angleInDegrees, bool angleIsGlobal);
 
   /// Makes the mesh, hands it to viewMeshFilter and finds the camera rig.
   void Start() override;
-  /// After all updates: redraws when the guard is within kRedrawDistance of the camera rig.
+  /// After all updates: redraws when the fan is Seen() and the guard within kRedrawDistance of the rig.
   void LateUpdate() override;
+
+ private:
+  // Every ray of the fan stays inside this box; the obstacles it meets are gathered once per rebuild.
+  void GatherObstacles();
+  ViewCastInfo CastAmongObstacles(float globalAngle);
+
+  std::vector<BodyId> obstacles_;
 };
 
 }  // namespace ss

@@ -3,18 +3,32 @@
 
 #include <cmath>
 
+#include "engine/core/Input.h"
+#include "engine/render/Camera.h"
 #include "game/guards/FieldOfView.h"
 #include "tests/game/guards/GuardWorld.h"
 
 namespace ss::test {
 namespace {
 
-// A bare "guard" at the origin facing +z with its cone child just above the floor, and the camera rig.
+// A bare "guard" at the origin facing +z with its cone child just above the floor, the camera rig, and a
+// drawing camera high above the origin that sees 100 units around it, apart from the rig.
 class VisionCone : public GuardWorld {
  protected:
   void SetUp() override {
     GuardWorld::SetUp();
+    Input::SetScreenSize({540.f, 960.f});
+    Camera::SetFramesDrawn(true);
     rig = &scene().CreateObject("MainCamera");
+    eye = &scene().CreateObject("Eye").AddComponent<Camera>();
+    eye->transform().SetPosition({0.f, 40.f, 0.f});
+    eye->transform().SetRotation(Euler(90.f, 0.f, 0.f));
+    eye->orthographic = true;
+    eye->orthographicSize = 100.f;
+  }
+  void TearDown() override {
+    Camera::SetFramesDrawn(false);
+    GuardWorld::TearDown();
   }
   FieldOfView& Cone(float viewAngle, float meshResolution, float radius = 9.f) {
     guard = &scene().CreateObject("guard");
@@ -28,8 +42,15 @@ class VisionCone : public GuardWorld {
     return f;
   }
   const Mesh& MeshOf(const FieldOfView& f) { return *f.viewMeshFilter->mesh; }
+  // Whether one more frame rebuilt the cone.
+  bool Rebuilt(const FieldOfView& f) {
+    const uint64_t before = MeshOf(f).version();
+    Step();
+    return MeshOf(f).version() != before;
+  }
   GameObject* guard = nullptr;
   GameObject* rig = nullptr;
+  Camera* eye = nullptr;
 };
 
 TEST_F(VisionCone, NinetyDegreesAtATenthGiveTenRaysElevenVerticesAndNineClockwiseTriangles) {
@@ -125,6 +146,39 @@ TEST_F(VisionCone, AConeFortyFiveUnitsFromTheCameraFreezesAndStillTurnsWithTheGu
   Step();
   EXPECT_GT(MeshOf(f).version(), frozen);
   EXPECT_NE(MeshOf(f).vertices(), shape);
+}
+
+// The 2D view shows 10 units either side of its centre at 540 x 960, and 17.8 up and down; a cone reaches
+// 9 units.
+TEST_F(VisionCone, AConeIsRebuiltOnlyWhileItsFanShowsInADrawnFrameAndOnTheFrameItComesIntoView) {
+  eye->orthographicSize = 17.78f;
+  FieldOfView& f = Cone(90.f, 0.1f);
+  Step();
+  struct Case {
+    Vec3 guardAt;
+    bool rebuilt;
+  } cases[] = {
+      {{0.f, 0.f, 0.f}, true},    {{18.f, 0.f, 0.f}, true},  {{-18.f, 0.f, 5.f}, true},
+      {{0.f, 0.f, 26.f}, true},   {{0.f, 0.f, -26.f}, true}, {{21.f, 0.f, 0.f}, false},
+      {{-21.f, 0.f, 0.f}, false}, {{0.f, 0.f, 29.f}, false}, {{25.f, 0.f, -30.f}, false},
+      {{3.f, 0.f, -4.f}, true},
+  };
+  for (const Case& c : cases) {
+    guard->transform().SetPosition(c.guardAt);
+    rig->transform().SetPosition(c.guardAt);  // the rig's 45-unit rule is not what is tested here
+    EXPECT_EQ(Rebuilt(f), c.rebuilt) << "guard at " << c.guardAt.x << ", " << c.guardAt.z;
+  }
+  Camera::SetFramesDrawn(false);
+  EXPECT_FALSE(Rebuilt(f)) << "a run that draws nothing rebuilds no cone";
+  Camera::SetFramesDrawn(true);
+  eye->orthographic = false;  // the 3D view, looking along +z from behind the guard
+  eye->transform().SetPosition({3.f, 10.f, -14.f});
+  eye->transform().SetRotation(Euler(45.f, 0.f, 0.f));
+  EXPECT_TRUE(Rebuilt(f));
+  eye->transform().SetPosition({3.f, 10.f, 20.f});
+  EXPECT_FALSE(Rebuilt(f)) << "a cone behind the camera is not seen";
+  eye->gameObject().SetActive(false);
+  EXPECT_FALSE(Rebuilt(f)) << "nor with no camera at all";
 }
 
 TEST_F(VisionCone, TheGuardTemplateShowsTheDetectionReachAhead) {
