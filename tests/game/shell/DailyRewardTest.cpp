@@ -1,8 +1,12 @@
 #include "game/shell/DailyReward.h"
 
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <filesystem>
 
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
@@ -15,6 +19,7 @@
 #include "engine/ui/Text.h"
 #include "game/flow/Global_Variable.h"
 #include "game/shell/SoundManager.h"
+#include "tests/engine/prefs/FaultVfs.h"
 #include "tests/game/shell/ShellFixture.h"
 
 namespace ss::test {
@@ -165,7 +170,9 @@ TEST_F(Reward, TheBackKeyFadesAnUnclaimedPanelOutButLeavesAClaimToFinish) {
     EXPECT_TRUE(PanelShown()) << "claimed " << claimed << ": still fading out, or flying coins";
     h_.Step(1);
     EXPECT_EQ(PanelShown(), claimed) << "an unclaimed bonus is closed by the same fade the panels use";
-    if (!claimed) EXPECT_FALSE(Daily()._Claimed) << "closing is no claim";
+    if (!claimed) {
+      EXPECT_FALSE(Daily()._Claimed) << "closing is no claim";
+    }
   }
 }
 
@@ -180,6 +187,96 @@ TEST_F(Reward, TheBonusCoinsFlyIntoTheHomeCounterBeforeThePanelCloses) {
   EXPECT_TRUE(PanelShown()) << "the last coin lands while the panel is still up";
   const GameObject& burst = *h_.Find("RewardCoins");
   for (size_t i = 0; i < burst.childCount(); ++i) EXPECT_FALSE(burst.child(i).activeSelf()) << "coin " << i;
+}
+
+// The real claim over a file store, killed right after each write of it reaches the file: the bonus is
+// then either wholly saved (coins, time and reminder) or not claimed at all, and offered again.
+class RewardKill : public Reward {
+ protected:
+  void SetUp() override {
+    Reward::SetUp();
+    dir_ = std::filesystem::temp_directory_path() / ("ss_claim_" + std::to_string(getpid()));
+    std::filesystem::remove_all(dir_);
+    std::filesystem::create_directories(dir_);
+    {
+      auto store = PrefStore::Open(File());
+      store->SetInt("Total_Coins", 40);
+      store->SetString("LastTime", WallClock::FormatLocal(kStart - 2 * kDay));
+    }
+    std::filesystem::copy_file(File(), dir_ / "base.db");
+    harnessStore_ = Prefs::Install(nullptr);
+  }
+  void TearDown() override {
+    Prefs::Install(std::move(harnessStore_));
+    std::filesystem::remove_all(dir_);
+    Reward::TearDown();
+  }
+  std::filesystem::path File() const { return dir_ / "prefs.db"; }
+  // A visit over a fresh copy of the saved state, claiming; the writes the claim made.
+  int Claim(int killAfterWrites) {
+    for (const char* side : {"", "-wal", "-shm"}) std::filesystem::remove(File().string() + side);
+    std::filesystem::copy_file(dir_ / "base.db", File());
+    Prefs::Install(PrefStore::Open(File()));
+    Relaunch();
+    EXPECT_TRUE(Visit());
+    const int before = vfs_.writes;
+    vfs_.killAfterWrites = killAfterWrites;
+    Daily().Claim_Reward(nullptr);
+    return vfs_.writes - before;
+  }
+  // What the file holds after a start over it.
+  std::string Saved() {
+    Prefs::Install(PrefStore::Open(File()));
+    Relaunch();
+    const auto& pending = Scheduler().Pending();
+    const bool reminder =
+        std::any_of(pending.begin(), pending.end(), [](const auto& n) { return n.title == "Bonus"; });
+    std::string state = std::to_string(Global_Variable::Total_Coins()) + " coins, last " +
+                        Prefs::GetString("LastTime") + (reminder ? ", reminder" : ", no reminder");
+    Prefs::Install(nullptr);
+    return state;
+  }
+  // Waits for the child; false when it lived on, which it is then killed for.
+  static bool Killed(pid_t child) {
+    int status = 0;
+    for (int waited = 0; waited < 2000; ++waited) {
+      if (waitpid(child, &status, WNOHANG) == child)
+        return WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
+      usleep(10000);
+    }
+    kill(child, SIGKILL);
+    waitpid(child, &status, 0);
+    return false;
+  }
+
+  std::filesystem::path dir_;
+  std::unique_ptr<PrefStore> harnessStore_;
+  FaultVfs vfs_;
+};
+
+TEST_F(RewardKill, AClaimKilledAfterAnyOfItsWritesIsSavedWholeOrNotAtAll) {
+  const std::string unclaimed =
+      "40 coins, last " + WallClock::FormatLocal(kStart - 2 * kDay) + ", no reminder";
+  const std::string claimed = "140 coins, last " + WallClock::FormatLocal(kStart) + ", reminder";
+  const int writes = Claim(0);
+  Prefs::Install(nullptr);
+  EXPECT_EQ(Saved(), claimed);
+  ASSERT_GT(writes, 1);
+  for (int kill = 1; kill <= writes; ++kill) {
+    SCOPED_TRACE("killed after write " + std::to_string(kill) + " of " + std::to_string(writes));
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      Claim(kill);
+      _exit(0);
+    }
+    ASSERT_TRUE(Killed(child));
+    const std::string saved = Saved();
+    EXPECT_TRUE(saved == unclaimed || saved == claimed) << saved;
+    if (kill == writes) {
+      EXPECT_EQ(saved, claimed) << "the last write commits";
+    }
+  }
 }
 
 TEST_F(Reward, AClaimSchedulesTheBonusReminderForWhenTheNextOneIsReady) {
