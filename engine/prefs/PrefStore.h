@@ -62,7 +62,8 @@ class PrefStore {
   bool HasKey(const std::string& key) const;
   /// Removes `key`; nothing happens when it is missing.
   void DeleteKey(const std::string& key);
-  /// Starts a transaction that lasts as long as the returned guard; transactions nest.
+  /// Starts a transaction that lasts as long as the returned guard; transactions nest [limit: the store
+  /// outlives the guard].
   [[nodiscard]] Transaction BeginTransaction() { return Transaction(*this); }
   /// Every saved preference, sorted by key (byte order).
   std::vector<PrefEntry> All() const;
