@@ -37,8 +37,6 @@ bool IsOpen(const Ref<GameObject>& panel) { return panel && panel->activeSelf();
 }  // namespace
 
 void HomeController::Close_TopPanel() {
-  // A fade-in still running would pull the opacity back up under the fade-out.
-  StopSequence("Fad_In");
   if (Reward && IsOpen(Reward->RewardPanel)) {
     // Hiding the panel mid-claim would cut the coin flight that refreshes the balance.
     if (Reward->_Claimed || RunningSequences("Close_Reward") > 0) return;
@@ -93,6 +91,12 @@ void HomeController::Open_SkinPanel() {
 void HomeController::RateUs() {
   ClickSound();
   StartSequence("CheckInternet_For_RateGame", CheckInternet_For_RateGame());
+}
+
+void HomeController::Close_Panel(Component& runner, Ref<GameObject> panel) {
+  // A fade-in still running would pull the opacity back up under the fade-out.
+  StopSequence("Fad_In");
+  runner.StartSequence("Fad_Out", Fad_Out(std::move(panel)));
 }
 
 Sequence HomeController::Fad_In(Ref<GameObject> obj) { return FadePanelIn(std::move(obj)); }

@@ -43,6 +43,9 @@ class HomeController : public Component {
   Sequence Fad_In(Ref<GameObject> obj);
   /// Fades `obj` out over about 0.2 s, then hides it; the caller starts it on its own component.
   Sequence Fad_Out(Ref<GameObject> obj);
+  /// A panel's close: stops a fade-in still running, then fades `panel` out as "Fad_Out" on `runner`
+  /// (the panel's own controller).
+  void Close_Panel(Component& runner, Ref<GameObject> panel);
 
   void Awake() override;
   void Start() override;

@@ -72,8 +72,7 @@ void SettingController::RateUs() {
 
 void SettingController::Close_SettingPanel() {
   ClickSound();
-  if (HomeController* home = HomeController::Instance.get())
-    StartSequence("Fad_Out", home->Fad_Out(home->SettingPanel));
+  if (HomeController* home = HomeController::Instance.get()) home->Close_Panel(*this, home->SettingPanel);
 }
 
 }  // namespace ss

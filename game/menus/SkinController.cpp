@@ -143,8 +143,7 @@ void SkinController::GetCoin_After_WatchVideo() {
 
 void SkinController::Close_SkinPanel() {
   ClickSound();
-  if (HomeController* home = HomeController::Instance.get())
-    StartSequence("Fad_Out", home->Fad_Out(home->SkinPanel));
+  if (HomeController* home = HomeController::Instance.get()) home->Close_Panel(*this, home->SkinPanel);
 }
 
 }  // namespace ss

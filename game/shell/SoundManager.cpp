@@ -4,7 +4,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
-#include "engine/prefs/Prefs.h"
+#include "game/flow/Global_Variable.h"
 
 namespace ss {
 
@@ -19,7 +19,7 @@ void SoundManager::Start() {
 }
 
 void SoundManager::Play_Sound(int i, const std::shared_ptr<const AudioClip>& clip) {
-  if (Prefs::GetInt("Sound", 1) != 1) return;
+  if (!Global_Variable::SettingOn(Setting::Sound)) return;
   if (i < 0 || i >= static_cast<int>(Audio_Sources.size()) || !Audio_Sources[i]) {
     Log::Warn("SoundManager: no audio source in slot " + std::to_string(i) +
               "; the sound manager's object needs five audio sources");
@@ -32,7 +32,8 @@ void SoundManager::Play_Sound(int i, const std::shared_ptr<const AudioClip>& cli
 }
 
 void SoundManager::Play_Music() {
-  if (Prefs::GetInt("Music", 1) != 1 || !Background || Audio_Sources.empty() || !Audio_Sources[MusicSlot])
+  if (!Global_Variable::SettingOn(Setting::Music) || !Background || Audio_Sources.empty() ||
+      !Audio_Sources[MusicSlot])
     return;
   AudioSource& slot = *Audio_Sources[MusicSlot];
   slot.SetVolume(0.5f);
@@ -46,7 +47,7 @@ void SoundManager::Play_Click() {
 }
 
 void SoundManager::Play_Vibrate() {
-  if (Prefs::GetInt("Vibration", 1) == 1) AudioSystem::Backend().Vibrate(400);
+  if (Global_Variable::SettingOn(Setting::Vibration)) AudioSystem::Backend().Vibrate(400);
 }
 
 }  // namespace ss

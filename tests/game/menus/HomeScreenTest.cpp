@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <vector>
 
 #include "engine/audio/AudioSystem.h"
 #include "engine/audio/NullAudioBackend.h"
@@ -141,6 +142,42 @@ TEST_F(HomeScreen, TheBackKeyClosesTheTopPanelWithTheClickAndTheFadeOfItsCloseBu
       EXPECT_EQ(Alpha(*c.stays), 1.f);
     }
     Slot(1).Stop();
+  }
+}
+
+TEST_F(HomeScreen, AClosePressedWhileThePanelFadesInFadesItStraightOutAsTheBackKeyDoes) {
+  struct Case {
+    const char* panel;
+    const char* close;  // its close button, or null for the back key
+  };
+  for (const Case c :
+       {Case{"SettingPanel", "SettingPanel/Card/Close_SettingPanel"}, Case{"SettingPanel", nullptr},
+        Case{"SkinPanel", "SkinPanel/Card/Close_SkinPanel"}, Case{"SkinPanel", nullptr}}) {
+    SCOPED_TRACE(std::string(c.panel) + (c.close ? " by its button" : " by the back key"));
+    Open();
+    GameObject& panel = Get(c.panel);
+    if (std::string(c.panel) == "SettingPanel")
+      home_->Open_SettingPanel();
+    else
+      home_->Open_SkinPanel();
+    h_.Step(3);
+    if (c.close) {
+      h_.Tap(Get(c.close).GetComponent<UiRect>()->ScreenRect().center());
+      h_.Step();  // the press; the click comes with the release
+    } else {
+      h_.engine().PressBack();
+    }
+    ASSERT_LT(Alpha(panel), 0.5f) << "still fading in";
+    h_.Step();
+    std::vector<float> seen{Alpha(panel)};
+    while (panel.activeSelf() && seen.size() < 20) {
+      h_.Step();
+      seen.push_back(Alpha(panel));
+    }
+    EXPECT_FALSE(panel.activeSelf());
+    EXPECT_EQ(seen.size(), 11u) << "the fade-out's ten frames";
+    for (size_t i = 1; i < seen.size(); ++i) EXPECT_LE(seen[i], seen[i - 1]) << "frame " << i;
+    EXPECT_EQ(seen.back(), 0.f);
   }
 }
 
