@@ -1,5 +1,6 @@
 #include "engine/core/Scene.h"
 #include "engine/ui/BannerStrip.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
 #include "game/flow/GameController.h"
 #include "game/flow/GameValues.h"
@@ -120,7 +121,9 @@ void BuildPausePanel(GameObject& canvas) {
     };
   };
   GameObject& p = Panel(canvas, "PausePanel");
-  AddImage(UiFill(p, "Shade"), {0, 0, 0, 0.6f});  // 0: takes every press, so play gets none
+  GameObject& shade = UiFill(p, "Shade");  // 0
+  AddImage(shade, {0, 0, 0, 0.6f});
+  shade.AddComponent<Button>();  // a press on it selects it, and play leaves a selected press alone
   AddText(UiObject(p, "Title", {0.5f, 0.62f}, {0.5f, 0.62f}, {0, 0}, {1000, 160}), "PAUSED", 110,
           colors::kText, true);  // 1
   MakeButton(p, "ResumeButton", "RESUME", {0.5f, 0.48f}, {0, 0}, {600, 160}, colors::kButton,

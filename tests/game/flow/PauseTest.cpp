@@ -59,6 +59,24 @@ TEST_F(Pause, TheBackKeyHoldsGameTimeUnderThePanelAndTheBackKeyOrResumeLetsItRun
   }
 }
 
+TEST_F(Pause, APressOnThePauseShadeNeverReachesPlay) {
+  for (const char* resumeBy : {"back key", "Resume"}) {
+    SCOPED_TRACE(resumeBy);
+    const Vec3 me = LevelGenerator::Instance->Player->transform().position();
+    Back();
+    h_.Tap({60.f, 800.f});  // open floor in play, under the shade now
+    h_.Step(5);
+    if (std::string(resumeBy) == "back key")
+      Back();
+    else
+      TapButton("PausePanel/ResumeButton");
+    ASSERT_FALSE(Time::paused());
+    h_.Step(50);
+    EXPECT_LT(Distance(LevelGenerator::Instance->Player->transform().position(), me), 0.01f)
+        << "the player set off for the point pressed during the pause";
+  }
+}
+
 TEST_F(Pause, HomeLeavesForTheHomeScreenRunningAndNoPauseComesOverAnotherPanel) {
   GameController::Instance->_gameOver = true;  // as the player's death does
   GameController::Instance->Level_Failed();
