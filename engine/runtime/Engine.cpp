@@ -20,6 +20,7 @@
 #include "engine/platform/NotificationScheduler.h"
 #include "engine/platform/TextResources.h"
 #include "engine/platform/UrlOpener.h"
+#include "engine/platform/VideoDecoder.h"
 #include "engine/platform/WallClock.h"
 #include "engine/prefs/PrefStore.h"
 #include "engine/prefs/Prefs.h"
@@ -86,6 +87,8 @@ void Engine::StartServices() {
   HttpClient::Install(std::make_unique<HttpClient>());
   StartCalendarClock();
   RegisterServiceReportSections();
+  // Paced frames never wait for a video picture; unpaced ones do, so decoding takes no game time.
+  VideoDecoder::SetWaitForPictures(options_.mode != RunMode::Windowed);
   if (options_.mode == RunMode::Windowed) {
     UrlOpener::SetHandler(nullptr);
     NotificationScheduler::Install(NotificationScheduler::ForDesktop());

@@ -35,8 +35,20 @@ bool VideoPlayer::SetSource(const std::filesystem::path& file) {
   return true;
 }
 
+void VideoPlayer::SetSource(const std::filesystem::path& file, std::unique_ptr<VideoDecoder> decoder) {
+  decoder_ = std::move(decoder);
+  source_ = file;
+  shownSeconds_ = 0.0;
+  playTime_ = 0.0;
+  framesDecoded_ = 0;
+  DecodeNext();
+  if (hasPending_) ShowPending();
+}
+
 void VideoPlayer::DecodeNext() {
-  hasPending_ = decoder_->NextFrame(pending_, &pendingSeconds_);
+  const VideoDecoder::Next next = decoder_->TryNextFrame(pending_, &pendingSeconds_);
+  waiting_ = next == VideoDecoder::Next::NotYet;
+  hasPending_ = next == VideoDecoder::Next::Picture;
   if (hasPending_) {
     ++framesDecoded_;
     if (pendingSeconds_ > shownSeconds_) frameGap_ = pendingSeconds_ - shownSeconds_;
@@ -54,6 +66,8 @@ void VideoPlayer::Update() {
   if (!decoder_) return;
   playTime_ += Time::deltaTime();
   for (int i = 0; i < kMaxPicturesPerUpdate; ++i) {
+    if (waiting_) DecodeNext();
+    if (waiting_) return;
     if (hasPending_ && pendingSeconds_ <= playTime_ + kTimeSlack) {
       ShowPending();
     } else if (!hasPending_ && isLooping && playTime_ + kTimeSlack >= shownSeconds_ + frameGap_) {

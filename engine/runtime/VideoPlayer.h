@@ -24,6 +24,9 @@ class VideoPlayer : public Component {
   /// Opens `file` and puts its first picture in texture(); false with a log line (naming the file) when it
   /// cannot be opened, has no video stream or no picture can be decoded; the texture is then left as it was.
   bool SetSource(const std::filesystem::path& file);
+  /// Plays `file` through `decoder`, opened on it off the main thread: its first picture at once when
+  /// decoded already, the others as they are due and decoded; no frame waits for one.
+  void SetSource(const std::filesystem::path& file, std::unique_ptr<VideoDecoder> decoder);
   /// The file playing; empty before a SetSource succeeded.
   const std::filesystem::path& source() const { return source_; }
   /// The texture each new picture is written into; the same object for the player's life.
@@ -46,6 +49,7 @@ class VideoPlayer : public Component {
   std::vector<uint8_t> pending_;
   double pendingSeconds_ = 0.0;
   bool hasPending_ = false;
+  bool waiting_ = false;  // the next picture is still being decoded
   double shownSeconds_ = 0.0;
   double frameGap_ = 1.0 / 30.0;
   double playTime_ = 0.0;

@@ -30,23 +30,25 @@ constexpr const char* kImageFile = "imageFile.jpg";
 constexpr const char* kVideoFile = "videoFile.mp4";
 constexpr double kMediaTimeoutSeconds = 60;
 
-// What the worker made of the downloaded bytes: a picture ready to show, or why nothing changed.
+// What the worker made of the downloaded bytes: a picture ready to show, a video opened on the saved file,
+// or why nothing changed.
 struct Prepared {
   std::optional<DecodedImage> picture;
+  std::unique_ptr<VideoDecoder> video;
   std::string error;
 };
 
 // Off the main thread: a file is replaced only by media that decodes, so a bad download never
-// overwrites a good file.
-Prepared PreparePicture(DataFolder folder, std::string bytes) {
+// overwrites a good file. Pictures are kept no larger than `box`, the card's media box.
+Prepared PreparePicture(DataFolder folder, std::string bytes, Vec2 box) {
   Prepared out;
-  out.picture = ImageDecoder::Decode(bytes, &out.error);
+  out.picture = ImageDecoder::Decode(bytes, &out.error, static_cast<int>(box.x), static_cast<int>(box.y));
   if (out.picture && !folder.WriteWholeFile(kImageFile, bytes)) out.error = "the picture cannot be saved";
   if (!out.error.empty()) out.picture.reset();
   return out;
 }
 
-Prepared PrepareVideo(DataFolder folder, std::string bytes) {
+Prepared PrepareVideo(DataFolder folder, std::string bytes, Vec2 box) {
   Prepared out;
   // A job left running by an earlier home screen may still be writing its own trial file.
   static std::atomic<int> trials{0};
@@ -56,15 +58,27 @@ Prepared PrepareVideo(DataFolder folder, std::string bytes) {
     return out;
   }
   const fs::path trialPath = folder.Path() / trial;
-  std::unique_ptr<VideoDecoder> decoder = VideoDecoder::Open(trialPath, &out.error);
+  out.video = VideoDecoder::Open(trialPath, &out.error, static_cast<int>(box.x), static_cast<int>(box.y));
   std::vector<uint8_t> picture;
-  if (decoder && !decoder->NextFrame(picture, nullptr)) out.error = "no picture in the video can be decoded";
-  decoder.reset();
+  if (out.video && !out.video->NextFrame(picture, nullptr))
+    out.error = "no picture in the video can be decoded";
+  // The open file follows the rename, so the player goes on with this decoder from the first picture.
+  if (out.error.empty() && !(out.video->Rewind() && out.video->WaitForNextFrame()))
+    out.error = "the video cannot start over";
   std::error_code ec;
   if (out.error.empty()) fs::rename(trialPath, folder.Path() / kVideoFile, ec);
   if (ec) out.error = "the video cannot be saved (" + ec.message() + ")";
-  if (!out.error.empty()) fs::remove(trialPath, ec);
+  if (!out.error.empty()) {
+    out.video.reset();
+    fs::remove(trialPath, ec);
+  }
   return out;
+}
+
+// The media box's size in canvas units: media is never kept larger than the card shows it.
+Vec2 MediaBox(const Ref<GameObject>& view) {
+  const UiRect* box = view && view->parent() ? view->parent()->GetComponent<UiRect>() : nullptr;
+  return box ? box->sizeDelta() : Vec2(0.f);
 }
 
 // Shrinks `media` to the picture's proportions inside its parent's box, centred, so nothing is stretched.
@@ -164,16 +178,16 @@ Sequence CustomAds::Download_Custom_Ad_Data() {
     co_return;
   }
   BackgroundJob<Prepared> job = BackgroundJob<Prepared>::Start(
-      [prepare = picture ? PreparePicture : PrepareVideo, files,
-       bytes = std::string(media->Text())]() mutable { return prepare(files, std::move(bytes)); });
+      [prepare = picture ? PreparePicture : PrepareVideo, files, bytes = std::string(media->Text()),
+       box = MediaBox(picture ? Image : Video)]() mutable { return prepare(files, std::move(bytes), box); });
   co_await UntilDone(job);
   Prepared prepared = std::move(*job.Take());
   if (!prepared.error.empty()) {
     stop("the downloaded " + kind_ + " is unusable (" + prepared.error + "); the earlier file is kept");
     co_return;
   }
-  const bool ready =
-      picture ? ShowPicture(std::move(*prepared.picture)) : ShowVideo((files.Path() / kVideoFile).string());
+  const bool ready = picture ? ShowPicture(std::move(*prepared.picture))
+                             : ShowVideo((files.Path() / kVideoFile).string(), std::move(prepared.video));
   if (!ready) {
     stop("the " + kind_ + " cannot be shown");
     co_return;
@@ -196,12 +210,14 @@ bool CustomAds::ShowPicture(DecodedImage decoded) {
   return true;
 }
 
-bool CustomAds::ShowVideo(const std::string& path) {
+bool CustomAds::ShowVideo(const std::string& path, std::unique_ptr<VideoDecoder> decoder) {
   Log::Info("File Saved!");
   ss::Image* view = Video ? Video->GetComponent<ss::Image>() : nullptr;
-  if (!view || !video_player || !video_player->SetSource(path)) return false;
+  if (!view || !video_player) return false;
+  const int width = decoder->width(), height = decoder->height();
+  video_player->SetSource(path, std::move(decoder));
   view->SetTexture(video_player->texture());
-  FitAspect(*Video, video_player->texture()->width(), video_player->texture()->height());
+  FitAspect(*Video, width, height);
   Video->SetActive(true);
   if (Image) Image->SetActive(false);
   return true;

@@ -9,6 +9,7 @@
 namespace ss {
 
 class GameObject;
+class VideoDecoder;
 class VideoPlayer;
 struct DecodedImage;
 
@@ -52,7 +53,7 @@ class CustomAds : public Component {
 
  private:
   bool ShowPicture(DecodedImage decoded);
-  bool ShowVideo(const std::string& path);
+  bool ShowVideo(const std::string& path, std::unique_ptr<VideoDecoder> decoder);
   void WireButtons(std::shared_ptr<const nlohmann::json> entry);
 
   State state_ = State::Hidden;

@@ -10,7 +10,7 @@
 
 namespace ss::detail {
 
-/// One open video file in the back end; VideoDecoder states the rules. One thread at a time.
+/// One open video file in the back end; VideoDecoder states the rules. Used by one thread at a time.
 class VideoCodec {
  public:
   virtual ~VideoCodec() = default;

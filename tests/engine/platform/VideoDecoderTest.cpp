@@ -7,7 +7,10 @@
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_image.h>
 
+#include <algorithm>
+#include <chrono>
 #include <fstream>
+#include <thread>
 
 #include "tests/engine/platform/PlatformTestUtil.h"
 #include "tests/support/TinyClip.h"
@@ -163,6 +166,41 @@ TEST(VideoDecoder, PicturesLargerThanTheFitBoxAreHandedOutShrunk) {
   ASSERT_TRUE(video->NextFrame(rgba, nullptr));
   EXPECT_EQ(rgba.size(), 100u * 25u * 4u);
   EXPECT_NEAR(rgba[(12 * 100 + 50) * 4], 40, 12) << "the first picture's grey survives the scaling";
+}
+
+// Decoding runs on the decoder's own thread: with waiting off (the window), taking a picture costs a small
+// part of making one, however large the pictures.
+TEST(VideoDecoder, WithWaitingOffTakingAPictureNeverWaitsForItsDecoding) {
+  test::TempDir dir;
+  const auto file = dir / "large.mp4";
+  std::string error;
+  constexpr int kPictures = 8;
+  ASSERT_TRUE(test::EncodeTinyClip(file, 2048, 2048, kPictures, 10, &error)) << error;
+  using Clock = std::chrono::steady_clock;
+  std::vector<uint8_t> rgba;
+  double seconds = 0;
+
+  std::unique_ptr<VideoDecoder> waited = VideoDecoder::Open(file, &error);
+  ASSERT_TRUE(waited) << error;
+  const Clock::time_point start = Clock::now();
+  for (int i = 0; i < kPictures; ++i) ASSERT_TRUE(waited->NextFrame(rgba, &seconds));
+  const double perPicture = std::chrono::duration<double>(Clock::now() - start).count() / kPictures;
+
+  VideoDecoder::SetWaitForPictures(false);
+  std::unique_ptr<VideoDecoder> polled = VideoDecoder::Open(file, &error);
+  ASSERT_TRUE(polled) << error;
+  int pictures = 0;
+  double longest = 0;
+  for (VideoDecoder::Next next = VideoDecoder::Next::NotYet; next != VideoDecoder::Next::End;) {
+    const Clock::time_point before = Clock::now();
+    next = polled->TryNextFrame(rgba, &seconds);
+    longest = std::max(longest, std::chrono::duration<double>(Clock::now() - before).count());
+    pictures += next == VideoDecoder::Next::Picture;
+    if (next == VideoDecoder::Next::NotYet) std::this_thread::yield();
+  }
+  VideoDecoder::SetWaitForPictures(true);
+  EXPECT_EQ(pictures, kPictures);
+  EXPECT_LT(longest, perPicture / 2) << "one picture takes " << perPicture << " s to make";
 }
 
 }  // namespace
