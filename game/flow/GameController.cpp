@@ -88,7 +88,7 @@ void GameController::Level_Completed() {
 Sequence GameController::Level_Completed_1() {
   co_await WaitForSeconds{1.5};
   const int level = Global_Variable::CurrentLevel();
-  if (level % 5 != 0 || Prefs::GetInt("RateDone", 0) != 0) {
+  if (level % 5 != 0 || Global_Variable::RateDone()) {
     StartSequence("Fad_In", Fad_In(GameCompletePanel));
     co_return;
   }

@@ -38,6 +38,10 @@ void Global_Variable::CurrentLevel(int level) { Prefs::SetInt("CurrentLevel", le
 
 void Global_Variable::AdvanceLevel() { CurrentLevel(SaturatingAdd(CurrentLevel(), 1)); }
 
+bool Global_Variable::RateDone() { return Prefs::GetInt("RateDone", 0) != 0; }
+
+void Global_Variable::SetRateDone() { Prefs::SetInt("RateDone", 1); }
+
 int Global_Variable::SkinInUse() { return Prefs::GetInt("Player", 0); }
 
 void Global_Variable::SkinInUse(int skin) { Prefs::SetInt("Player", skin); }

@@ -26,6 +26,11 @@ class Global_Variable {
   /// A level was won: stores the level after CurrentLevel(), saturating at the largest int.
   static void AdvanceLevel();
 
+  /// Whether the player has rated the game: "RateDone" (default 0) is not 0.
+  static bool RateDone();
+  /// Stores 1 under "RateDone": the rate offer is not made again.
+  static void SetRateDone();
+
   /// The skin in use: "Player" (default 0).
   static int SkinInUse();
   /// Stores `skin` under "Player".

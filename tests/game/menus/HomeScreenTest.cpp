@@ -16,6 +16,7 @@
 #include "engine/ui/UiRect.h"
 #include "game/flow/Global_Variable.h"
 #include "game/menus/HomeController.h"
+#include "game/menus/HomePanelChildren.h"
 #include "game/menus/SettingController.h"
 #include "game/menus/SkinController.h"
 #include "game/scenes/Skins.h"
@@ -27,6 +28,7 @@ namespace ss::test {
 namespace {
 
 constexpr int kFps = 50;
+using Children = HomePanelChildren;
 
 class HomeScreen : public ::testing::Test {
  protected:
@@ -253,11 +255,11 @@ TEST_F(HomeScreen, SwitchesShowTheSavedStateAndAnythingButOneIsOff) {
       Open();
       OpenPanel("Open_SettingPanel");
       GameObject& toggle = Get(std::string("SettingPanel/Card/") + key + "Row/" + key + "_On_Off/" + key);
-      EXPECT_EQ(toggle.child(0).activeSelf(), c.on) << key;
-      EXPECT_EQ(toggle.child(1).activeSelf(), !c.on) << key;
+      EXPECT_EQ(toggle.child(Children::kSwitchOn).activeSelf(), c.on) << key;
+      EXPECT_EQ(toggle.child(Children::kSwitchOff).activeSelf(), !c.on) << key;
       Press(std::string(key) + "_On_Off");
       EXPECT_EQ(Prefs::GetInt(key), c.on ? 0 : 1) << key << ": a press saves the other state";
-      EXPECT_EQ(toggle.child(0).activeSelf(), !c.on) << key;
+      EXPECT_EQ(toggle.child(Children::kSwitchOn).activeSelf(), !c.on) << key;
       Prefs::DeleteKey(key);
     }
   }
@@ -312,8 +314,11 @@ class SkinShop : public HomeScreen {
     shop_ = home_->SkinPanel->GetComponent<SkinController>();
   }
   GameObject& Item(int n) { return Get("SkinPanel/Card/Items/" + std::to_string(n)); }
-  bool Grey(int n) { return Item(n).child(0).GetComponent<Image>()->color() == Vec4(0.5f, 0.5f, 0.5f, 1.f); }
-  std::string UseLabel(int n) { return Item(n).child(2).GetComponent<Text>()->text(); }
+  bool Grey(int n) {
+    return Item(n).child(Children::kItemPicture).GetComponent<Image>()->color() ==
+           Vec4(0.5f, 0.5f, 0.5f, 1.f);
+  }
+  std::string UseLabel(int n) { return Item(n).child(Children::kItemUseLabel).GetComponent<Text>()->text(); }
   void TapItem(int n) { Press("SkinPanel/Card/Items/" + std::to_string(n)); }
   SkinController* shop_ = nullptr;
 };
@@ -327,11 +332,12 @@ TEST_F(SkinShop, OnAFirstRunSkinZeroIsOwnedAndInUseAndEveryOtherSkinShowsItsPric
     EXPECT_EQ(item.name(), std::to_string(n));
     const bool owned = n == 0;
     EXPECT_EQ(Grey(static_cast<int>(n)), !owned);
-    EXPECT_EQ(item.child(1).activeSelf(), !owned) << "price";
-    EXPECT_EQ(item.child(2).activeSelf(), owned) << "use label";
-    EXPECT_EQ(item.child(3).activeSelf(), owned) << "in-use mark";
+    EXPECT_EQ(item.child(Children::kItemPrice).activeSelf(), !owned) << "price";
+    EXPECT_EQ(item.child(Children::kItemUseLabel).activeSelf(), owned) << "use label";
+    EXPECT_EQ(item.child(Children::kItemInUseMark).activeSelf(), owned) << "in-use mark";
     if (!owned) {
-      EXPECT_EQ(item.child(1).GetComponent<Text>()->text(), std::to_string(Skins()[n].price));
+      EXPECT_EQ(item.child(Children::kItemPrice).GetComponent<Text>()->text(),
+                std::to_string(Skins()[n].price));
     }
   }
   EXPECT_EQ(UseLabel(0), "Using");
