@@ -53,9 +53,7 @@ void GameController::Set_Coin_Text() {
   if (coin_text) coin_text->SetText(std::to_string(Global_Variable::Total_Coins()));
 }
 
-void GameController::ClickSound() {
-  SoundManager::Play_Click();
-}
+void GameController::ClickSound() { SoundManager::Play_Click(); }
 
 void GameController::ApplyViewMode(bool is3D) {
   SetChildActive(MainCamera.get(), PanelChildren::kCamera2D, !is3D);

@@ -13,7 +13,8 @@ float PanelPopScale(float seconds);
 /// Sets the group opacity of `panel` (its CanvasGroup; nothing without one) [limit: 0..1, clamped].
 void SetPanelAlpha(GameObject& panel, float a);
 /// Shows `panel` and raises its group opacity from 0 by 5 per second, one step per frame, then snaps it
-/// to exactly 1 (about 0.2 s), popping its scale in meanwhile. The caller starts it on one of its own components.
+/// to exactly 1 (about 0.2 s), popping its scale in meanwhile. The caller starts it on one of its own
+/// components.
 Sequence FadePanelIn(Ref<GameObject> panel);
 /// Lowers `panel`'s group opacity from 1 by 5 per second, one step per frame, then snaps it to 0 and
 /// hides the panel.

@@ -17,9 +17,7 @@ bool MayPause() {
          !Shown(game->GameFailPanel) && !Shown(game->RatePanel);
 }
 
-void Click() {
-  SoundManager::Play_Click();
-}
+void Click() { SoundManager::Play_Click(); }
 
 }  // namespace
 
