@@ -1,7 +1,9 @@
 #include "engine/physics/Physics.h"
 
 #include <algorithm>
+#include <cassert>
 #include <cmath>
+#include <memory>
 
 #include "engine/core/GameObject.h"
 #include "engine/physics/Collider.h"
@@ -12,13 +14,16 @@ namespace {
 Collider* ColliderOf(uint64_t userData) { return reinterpret_cast<Collider*>(userData); }
 
 struct PhysicsState {
-  PhysicsState() {
-    world.SetNamer([](uint64_t userData) {
-      const GameObject& o = ColliderOf(userData)->gameObject();
-      return "collider of '" + o.name() + "' at " + FormatPosition(o.transform().position());
-    });
+  PhysicsState() { Reset(); }
+  void Reset() {
+    world = std::make_unique<PhysicsWorld>();
+    world->SetNamer(Name);
   }
-  PhysicsWorld world;
+  static std::string Name(uint64_t userData) {
+    const GameObject& o = ColliderOf(userData)->gameObject();
+    return "collider of '" + o.name() + "' at " + FormatPosition(o.transform().position());
+  }
+  std::unique_ptr<PhysicsWorld> world;
   std::vector<Collider*> colliders;
   std::vector<ContactEvent> events;
 };
@@ -51,7 +56,12 @@ std::optional<RaycastHit> Hit(const std::optional<RayHit>& hit) {
 
 }  // namespace
 
-PhysicsWorld& Physics::World() { return State().world; }
+PhysicsWorld& Physics::World() { return *State().world; }
+
+void Physics::Reset() {
+  assert(State().colliders.empty() && "Reset between games, once every scene is gone");
+  State().Reset();
+}
 
 const std::vector<Collider*>& Physics::Colliders() { return State().colliders; }
 
@@ -61,16 +71,16 @@ void Physics::Unregister(Collider& c) { std::erase(State().colliders, &c); }
 
 std::optional<RaycastHit> Physics::Raycast(const Vec3& origin, const Vec3& direction, float maxDistance,
                                            uint32_t mask) {
-  return Hit(State().world.Raycast(origin, direction, maxDistance, mask));
+  return Hit(State().world->Raycast(origin, direction, maxDistance, mask));
 }
 
 void Physics::OverlapBox(const Vec3& lo, const Vec3& hi, std::vector<BodyId>& out, uint32_t mask) {
-  State().world.QueryBox(lo, hi, mask, out);
+  State().world->QueryBox(lo, hi, mask, out);
 }
 
 std::optional<RaycastHit> Physics::RaycastAmong(std::span<const BodyId> bodies, const Vec3& origin,
                                                 const Vec3& direction, float maxDistance) {
-  return Hit(State().world.RaycastAmong(bodies, origin, direction, maxDistance));
+  return Hit(State().world->RaycastAmong(bodies, origin, direction, maxDistance));
 }
 
 std::optional<RaycastHit> Physics::LinecastTagged(const Vec3& from, const Vec3& to, std::string_view tag,
@@ -83,7 +93,8 @@ std::optional<RaycastHit> Physics::LinecastTagged(const Vec3& from, const Vec3& 
   const Vec3 direction = span / length;
   float travelled = 0.f;
   for (size_t passed = 0; passed <= State().colliders.size() && travelled < length; ++passed) {
-    const auto hit = State().world.Raycast(from + direction * travelled, direction, length - travelled, mask);
+    const auto hit =
+        State().world->Raycast(from + direction * travelled, direction, length - travelled, mask);
     if (!hit) return std::nullopt;
     Collider* collider = ColliderOf(hit->userData);
     if (collider->CompareTag(tag)) return RaycastHit{collider, hit->point, travelled + hit->distance};
@@ -97,10 +108,10 @@ void Physics::Step() {
   for (Collider* c : s.colliders)
     if (c->body_ && c->isActiveAndEnabled()) c->SyncPose();
   s.events.clear();
-  s.world.FindContacts(s.events);
+  s.world->FindContacts(s.events);
   for (const ContactEvent& e : s.events) {
     // A handler earlier in the batch may have switched a collider off; its pairs no longer count.
-    if (!s.world.Contains(e.a) || !s.world.Contains(e.b)) continue;
+    if (!s.world->Contains(e.a) || !s.world->Contains(e.b)) continue;
     Collider* a = ColliderOf(e.userA);
     Collider* b = ColliderOf(e.userB);
     if (!a->isActiveAndEnabled() || !b->isActiveAndEnabled()) {

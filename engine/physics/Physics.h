@@ -50,6 +50,9 @@ class Physics {
   static void Step();
   /// The collision world.
   static PhysicsWorld& World();
+  /// A fresh, empty world with the default layer matrix, so that one game leaves nothing to the next;
+  /// once every collider is gone.
+  static void Reset();
 
  private:
   friend class Collider;

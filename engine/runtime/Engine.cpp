@@ -37,6 +37,8 @@ constexpr double kFixedSlack = 1e-7;
 }  // namespace
 
 Engine::Engine(const EngineOptions& options) : options_(options) {
+  // A report's log is its own game's: an earlier engine in this process leaves its lines behind.
+  Log::Clear();
   Time::Reset();
   Input::Reset();
   // The game lowers the shadow quality for the device once per run; a new run starts from the default.
@@ -51,6 +53,8 @@ Engine::Engine(const EngineOptions& options) : options_(options) {
 Engine::~Engine() {
   SceneManager::Clear();
   NavSystem::Clear();
+  // Bullet's broadphase keeps its history (body slots, pair order): the next game must not inherit it.
+  Physics::Reset();
   presenter_.reset();
   AudioSystem::Install(nullptr);
   HttpClient::Install(nullptr);
