@@ -19,7 +19,7 @@ struct CoinCounter {
 /// the coin icon on the left and the balance on the right, which shrinks to fit any balance. The label
 /// starts at "0"; its owner writes the balance [limit: size.x > 1.15 * size.y].
 CoinCounter MakeCoinCounter(GameObject& parent, const std::string& name, Vec2 anchor, Vec2 position,
-                            Vec2 size);
+                            Vec2 size = {330.f, 110.f});
 
 /// A coin burst under `parent` centred at `anchor` + `position` (reference pixels): `coins` coins
 /// (at least 1) around the centre, leaving one after another and flying into `target` (a counter's
