@@ -24,6 +24,9 @@ namespace ss::gl {
   X(PFNGLFRONTFACEPROC, glFrontFace)                             \
   X(PFNGLPOLYGONOFFSETPROC, glPolygonOffset)                     \
   X(PFNGLCOLORMASKPROC, glColorMask)                             \
+  X(PFNGLSTENCILFUNCPROC, glStencilFunc)                         \
+  X(PFNGLSTENCILOPPROC, glStencilOp)                             \
+  X(PFNGLSTENCILMASKPROC, glStencilMask)                         \
   X(PFNGLGENVERTEXARRAYSPROC, glGenVertexArrays)                 \
   X(PFNGLBINDVERTEXARRAYPROC, glBindVertexArray)                 \
   X(PFNGLDELETEVERTEXARRAYSPROC, glDeleteVertexArrays)           \
@@ -68,7 +71,6 @@ namespace ss::gl {
   X(PFNGLBINDFRAMEBUFFERPROC, glBindFramebuffer)                 \
   X(PFNGLFRAMEBUFFERTEXTURE2DPROC, glFramebufferTexture2D)       \
   X(PFNGLCHECKFRAMEBUFFERSTATUSPROC, glCheckFramebufferStatus)   \
-  X(PFNGLBLITFRAMEBUFFERPROC, glBlitFramebuffer)                 \
   X(PFNGLDELETEFRAMEBUFFERSPROC, glDeleteFramebuffers)           \
   X(PFNGLGENRENDERBUFFERSPROC, glGenRenderbuffers)               \
   X(PFNGLBINDRENDERBUFFERPROC, glBindRenderbuffer)               \

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include <glm/gtc/type_ptr.hpp>
+
 #include "engine/core/Log.h"
 
 namespace ss {
@@ -205,6 +207,15 @@ GLuint GlRenderContext::TextureId(TextureHandle handle) {
   if (!tex) return whiteId;
   tex->lastDrawn = frameIndex;
   return tex->id;
+}
+
+void GlRenderContext::DrawMesh(MeshHandle handle, GLint modelLocation, const Mat4& model) {
+  const GpuMesh* mesh = meshes.Get(handle);
+  if (!mesh || mesh->indexCount == 0) return;
+  BindVao(mesh->vao);
+  glUniformMatrix4fv(modelLocation, 1, GL_FALSE, glm::value_ptr(model));
+  glDrawElements(GL_TRIANGLES, mesh->indexCount, GL_UNSIGNED_INT, nullptr);
+  ++stats.drawCalls;
 }
 
 void GlRenderContext::ForgetBindings() {

@@ -75,6 +75,9 @@ class GlRenderContext {
   void BindVao(GLuint vao);
   /// The GL name of a texture, marked drawn this frame; the white texture for a null or stale handle.
   GLuint TextureId(TextureHandle handle);
+  /// Draws a mesh with `model` set at uniform `modelLocation` of the program in use; nothing for a stale or
+  /// empty mesh.
+  void DrawMesh(MeshHandle handle, GLint modelLocation, const Mat4& model);
   /// Forgets what is bound, after GL calls that bound something behind the cache's back.
   void ForgetBindings();
 

@@ -19,6 +19,7 @@
 #include "engine/render/PngFile.h"
 #include "engine/render/detail/Frustum.h"
 #include "engine/render/detail/GlApi.h"
+#include "engine/render/detail/GlFloorShadows.h"
 #include "engine/render/detail/GlRenderContext.h"
 #include "engine/render/detail/GlShaders.h"
 #include "engine/render/detail/GlShadowCache.h"
@@ -57,6 +58,7 @@ struct GlRenderer::Impl {
   explicit Impl(const GlRendererSettings& s)
       : text(context, s.fontPath, s.boldFontPath, s.textCacheFrames),
         shadowCache(context, s.shadowMapSize),
+        floorShadows(context),
         stream(context, text) {}
   ~Impl();
 
@@ -64,6 +66,7 @@ struct GlRenderer::Impl {
   GlRenderContext context;
   GlTextCache text;
   GlShadowCache shadowCache;
+  GlFloorShadows floorShadows;
   GlStreamBatcher stream;
   MeshProgram meshPrograms[kVariantCount];
 
@@ -90,7 +93,7 @@ struct GlRenderer::Impl {
 
   void BeginFrame(const RenderFrame& frame, int width, int height);
   void SortItems(const RenderFrame& frame);
-  void DrawMainPass(const RenderFrame& frame, int width, int height);
+  void DrawMainPass(const RenderFrame& frame, int width, int height, bool shadowsOnFloor);
   void LogGlError();
   int VariantOf(const Material& material, bool faceted) const;
   bool BuildMeshProgram(int variant);
@@ -261,15 +264,16 @@ void GlRenderer::Impl::BeginFrame(const RenderFrame& frame, int width, int heigh
   shadows = frame.light.shadows != ShadowMode::Off && shadowCache.Available();
 }
 
-void GlRenderer::Impl::DrawMainPass(const RenderFrame& frame, int width, int height) {
-  // Software GL finishes every queued pass before it binds a texture that one of them draws into, so its
-  // rasteriser idles from the first shadowed draw below until the frame is flushed: the time this thread
-  // takes to issue the main pass adds to the frame one for one.
+void GlRenderer::Impl::DrawMainPass(const RenderFrame& frame, int width, int height, bool shadowsOnFloor) {
+  // Software GL finishes every queued pass before it binds a texture that one of them draws into. The kept
+  // static map was drawn frames ago, so its rasteriser works on while this thread issues the main pass; a
+  // frame map drawn this frame (no static casters) leaves it idle from the first shadowed draw until the
+  // frame is flushed.
   glBindFramebuffer(GL_FRAMEBUFFER, targetFbo);
   glViewport(0, 0, width, height);
   glClearColor(frame.clearColor.r, frame.clearColor.g, frame.clearColor.b, frame.clearColor.a);
   glDepthMask(GL_TRUE);
-  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
   // Outward faces wind clockwise on screen in this left-handed view.
   glEnable(GL_CULL_FACE);
   glCullFace(GL_BACK);
@@ -277,6 +281,7 @@ void GlRenderer::Impl::DrawMainPass(const RenderFrame& frame, int width, int hei
 
   SetBlend(Blend::None);
   DrawItems(frame, opaque);
+  if (shadowsOnFloor) floorShadows.Draw(frame, casters, spheres, viewProj, shadowMatrix);
 
   // Decals are seen from above only, so run-time fans may wind either way.
   SetBlend(Blend::Alpha);
@@ -326,7 +331,8 @@ std::unique_ptr<GlRenderer> GlRenderer::Create(const GlRendererSettings& setting
   }
   std::unique_ptr<GlRenderer> renderer(new GlRenderer(std::make_unique<Impl>(settings)));
   Impl& r = *renderer->impl_;
-  if (!r.BuildMeshProgram(0) || !r.shadowCache.Create() || !r.stream.Create()) return nullptr;
+  if (!r.BuildMeshProgram(0) || !r.shadowCache.Create() || !r.floorShadows.Create() || !r.stream.Create())
+    return nullptr;
   glUseProgram(0);
   r.context.CreateWhite();
   return renderer;
@@ -378,8 +384,10 @@ void GlRenderer::Render(const RenderFrame& frame, int width, int height) {
   r.SortItems(frame);
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LEQUAL);
-  if (r.shadows) r.shadowMatrix = r.shadowCache.Render(frame, {r.casters, r.spheres}, width, height);
-  r.DrawMainPass(frame, width, height);
+  GlShadowCache::FrameMap map;
+  if (r.shadows) map = r.shadowCache.Render(frame, {r.casters, r.spheres}, width, height);
+  r.shadowMatrix = map.matrix;
+  r.DrawMainPass(frame, width, height, r.shadows && map.movingOnFloor);
   r.text.Evict();
   r.LogGlError();
 }

@@ -83,6 +83,36 @@ const char* const kDepthFragment = R"(
 void main() {}
 )";
 
+// A moving caster flattened onto the floor along the light. The floor under it is darkened as the mesh
+// shader darkens a shadowed floor, except where a static shadow already lies.
+const char* const kFloorShadowVertex = R"(
+layout(location = 0) in vec3 aPosition;
+uniform mat4 uViewProj;
+uniform mat4 uModel;
+uniform mat4 uOntoFloor;
+uniform mat4 uShadowMatrix;
+out vec3 vShadow;
+void main() {
+  vec4 world = uOntoFloor * (uModel * vec4(aPosition, 1.0));
+  gl_Position = uViewProj * world;
+  // The static map is read at the floor itself, as the floor's own pixels read it.
+  vec4 s = uShadowMatrix * vec4(world.x, 0.0, world.z, 1.0);
+  vShadow = vec3(s.xy, min(s.z, 1.0));
+}
+)";
+
+const char* const kFloorShadowFragment = R"(
+in vec3 vShadow;
+uniform sampler2DShadow uShadowMap;
+uniform vec3 uShade;
+out vec4 fragColor;
+void main() {
+  float lit = texture(uShadowMap, vShadow);
+  if (lit <= 0.0) discard;
+  fragColor = vec4(mix(vec3(1.0), uShade, lit), 1.0);
+}
+)";
+
 const char* const kStreamVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec2 aUv;

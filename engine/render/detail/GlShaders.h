@@ -16,6 +16,11 @@ extern const char* const kMeshFragment;
 extern const char* const kDepthVertex;
 /// Shadow-map depth pass, fragment stage.
 extern const char* const kDepthFragment;
+/// A moving caster's shadow flattened onto the floor, vertex stage.
+extern const char* const kFloorShadowVertex;
+/// The floor shadow's fragment stage: the factor the floor's colour is multiplied by, none where a static
+/// shadow already lies.
+extern const char* const kFloorShadowFragment;
 /// Streamed geometry (lines, particles, UI), vertex stage.
 extern const char* const kStreamVertex;
 /// Streamed geometry, fragment stage: texture times colour; compile with RADIAL for a radial fill or ROUND

@@ -219,26 +219,12 @@ bool GlShadowCache::KeepStatic(const RenderFrame& frame, const Casters& casters,
   return true;
 }
 
-// A copy of the kept static shadows with the moving casters drawn over it, or every caster. The outer ring
-// of texels stays far either way.
-void GlShadowCache::DrawFrameMap(const RenderFrame& frame, const Casters& casters, const Target& target,
-                                 const Region& region, bool kept) {
-  if (kept) {
-    const glm::ivec2 o = region.corner - staticRegion_.corner, size = region.size;
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, staticMap_.fbo);
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, target.fbo);
-    glBlitFramebuffer(o.x + 1, o.y + 1, o.x + size.x - 1, o.y + size.y - 1, 1, 1, size.x - 1, size.y - 1,
-                      GL_DEPTH_BUFFER_BIT, GL_NEAREST);
-  }
-  DrawCasters(frame, casters, target, region, kept ? CasterSet::Moving : CasterSet::All);
-}
-
 void GlShadowCache::DrawCasters(const RenderFrame& frame, const Casters& casters, const Target& target,
                                 const Region& region, CasterSet set) {
   glBindFramebuffer(GL_FRAMEBUFFER, target.fbo);
   glViewport(0, 0, target.size.x, target.size.y);
   glDepthMask(GL_TRUE);
-  if (set != CasterSet::Moving) glClear(GL_DEPTH_BUFFER_BIT);
+  glClear(GL_DEPTH_BUFFER_BIT);
   glScissor(1, 1, target.size.x - 2, target.size.y - 2);
   glEnable(GL_SCISSOR_TEST);
   // Closed casters store their far faces: half the fill, and a lit face never shadows itself. Faces turned
@@ -255,14 +241,8 @@ void GlShadowCache::DrawCasters(const RenderFrame& frame, const Casters& casters
   const Frustum light(lightViewProj);
   for (uint32_t i : casters.items) {
     const DrawItem& item = frame.items[i];
-    if (set != CasterSet::All && item.isStatic != (set == CasterSet::Static)) continue;
-    if (!light.Touches(casters.spheres[i])) continue;
-    const GpuMesh* mesh = context_.meshes.Get(item.mesh);
-    if (!mesh || mesh->indexCount == 0) continue;
-    context_.BindVao(mesh->vao);
-    glUniformMatrix4fv(depthModel_, 1, GL_FALSE, glm::value_ptr(item.model));
-    glDrawElements(GL_TRIANGLES, mesh->indexCount, GL_UNSIGNED_INT, nullptr);
-    ++context_.stats.drawCalls;
+    if (set == CasterSet::Static && !item.isStatic) continue;
+    if (light.Touches(casters.spheres[i])) context_.DrawMesh(item.mesh, depthModel_, item.model);
   }
   glDisable(GL_POLYGON_OFFSET_FILL);
   glDisable(GL_SCISSOR_TEST);
@@ -270,22 +250,27 @@ void GlShadowCache::DrawCasters(const RenderFrame& frame, const Casters& casters
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 
-Mat4 GlShadowCache::Render(const RenderFrame& frame, const Casters& casters, int width, int height) {
+GlShadowCache::FrameMap GlShadowCache::Render(const RenderFrame& frame, const Casters& casters, int width,
+                                              int height) {
   Region region = Fit(frame, width, height);
-  Target& map = frameMaps_[turn_];
-  turn_ ^= 1;
-  Resize(map, region.size);
   context_.stats.shadowTexels = region.size.x * region.size.y;
   const bool kept = KeepStatic(frame, casters, region);
-  DrawFrameMap(frame, casters, map, region, kept);
+  const Target* map = &staticMap_;
+  if (!kept) {
+    Target& frameMap = frameMaps_[turn_];
+    turn_ ^= 1;
+    Resize(frameMap, region.size);
+    DrawCasters(frame, casters, frameMap, region, CasterSet::All);
+    map = &frameMap;
+  }
   glActiveTexture(GL_TEXTURE1);
-  glBindTexture(GL_TEXTURE_2D, map.texture);
+  glBindTexture(GL_TEXTURE_2D, map->texture);
   const GLint filter = frame.light.shadows == ShadowMode::Filtered ? GL_LINEAR : GL_NEAREST;
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
   glActiveTexture(GL_TEXTURE0);
   const Mat4 bias = glm::scale(glm::translate(Mat4(1.f), Vec3(0.5f)), Vec3(0.5f));
-  return bias * region.ViewProj();
+  return {bias * (kept ? staticRegion_ : region).ViewProj(), kept};
 }
 
 }  // namespace ss

@@ -1,8 +1,9 @@
 #pragma once
-// The shadow cache: owns the light's depth maps and draws one of them at the start of every shadowed frame,
-// before the main pass. Static casters are drawn into a kept map, a margin wider than the frame's region,
-// only when they, the light's grid or the view's reach change; each frame copies its part of that map into
-// one of two frame maps taken in turn and draws only the moving casters over it.
+// The shadow cache: owns the light's depth maps and readies one of them at the start of every shadowed
+// frame, before the main pass. Static casters are drawn into a kept map, a margin wider than the frame's
+// region, only when they, the light's grid or the view's reach change; the main pass then samples that map
+// as it is, and the moving casters' shadows are left to the floor shadows. A frame without static casters
+// draws every caster into one of two frame maps taken in turn.
 //
 // GL state, each a rule the main pass relies on:
 // - Every pass here binds its own framebuffer, viewport and program and leaves framebuffer 0 bound, back-face
@@ -38,9 +39,13 @@ class GlShadowCache {
     const std::vector<uint32_t>& items;
     const std::vector<Vec4>& spheres;
   };
-  /// Draws this frame's map for a `width` x `height` view and binds it; returns the matrix from world
-  /// space to map coordinates (0..1, depth included).
-  Mat4 Render(const RenderFrame& frame, const Casters& casters, int width, int height);
+  /// The map a frame's main pass samples.
+  struct FrameMap {
+    Mat4 matrix{1.f};            ///< world space to map coordinates (0..1, depth included)
+    bool movingOnFloor = false;  ///< the map holds the static casters only: moving ones go on the floor
+  };
+  /// Readies this frame's map for a `width` x `height` view and binds it.
+  FrameMap Render(const RenderFrame& frame, const Casters& casters, int width, int height);
 
  private:
   // The light's view for a shadow pass: a rectangle of whole texels on a grid fixed in light space, so
@@ -58,17 +63,14 @@ class GlShadowCache {
     GLuint fbo = 0, texture = 0;
     glm::ivec2 size{0};
   };
-  // Which casters a pass draws: all of them, the static ones into the kept map, or the moving ones over a
-  // copy of it.
-  enum class CasterSet { All, Static, Moving };
+  // Which casters a pass draws: all of them into a frame map, or the static ones into the kept map.
+  enum class CasterSet { All, Static };
 
   int FittedSize(int width, int height) const;
   Region Fit(const RenderFrame& frame, int width, int height) const;
   uint64_t StaticKey(const RenderFrame& frame, const Casters& casters, const Region& region,
                      size_t& count) const;
   bool KeepStatic(const RenderFrame& frame, const Casters& casters, Region& region);
-  void DrawFrameMap(const RenderFrame& frame, const Casters& casters, const Target& target,
-                    const Region& region, bool kept);
   void DrawCasters(const RenderFrame& frame, const Casters& casters, const Target& target,
                    const Region& region, CasterSet set);
   bool CreateTarget(Target& target);

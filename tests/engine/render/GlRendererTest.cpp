@@ -109,6 +109,22 @@ class GlRendererTest : public ::testing::Test {
     EXPECT_NEAR(got.b, want.b, tolerance);
   }
 
+  // Pixels whose red differs by more than 1 between two frames, away from edges in `a`: a pixel counts
+  // only where its 3 x 3 neighbourhood in `a` is of one value.
+  static int DifferingAwayFromEdges(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b) {
+    int differing = 0;
+    for (int y = 1; y + 1 < kSize; ++y)
+      for (int x = 1; x + 1 < kSize; ++x) {
+        const auto red = [&](int px, int py) { return int(a[(static_cast<size_t>(py) * kSize + px) * 4]); };
+        bool flat = true;
+        for (int dy = -1; dy <= 1; ++dy)
+          for (int dx = -1; dx <= 1; ++dx) flat = flat && red(x + dx, y + dy) == red(x, y);
+        const size_t i = (static_cast<size_t>(y) * kSize + x) * 4;
+        differing += flat && std::abs(a[i] - b[i]) > 1;
+      }
+    return differing;
+  }
+
   static inline std::optional<Window> window_;
   static inline std::unique_ptr<GlRenderer> renderer_;
   RenderFrame frame_;
@@ -528,9 +544,10 @@ TEST_F(GlRendererTest, FloorPastTheShadowRegionIsLitEvenWhereACasterTouchesItsEd
   EXPECT_NEAR(AtWorld({0.f, 0.f, 0.f}).r, lit, 3) << "inside the region, no caster";
 }
 
-// Static casters are drawn once into a kept map and copied into each frame's; the picture must be the one
-// a renderer drawing every caster afresh makes, while the camera follows, a figure moves and a static box is
-// moved. Frames that keep the map skip the static casters' draws.
+// Static casters are drawn once into a kept map and the moving ones flattened onto the floor; the picture
+// must be the one a renderer drawing every caster into a fresh map makes, while the camera follows, a
+// figure moves and a static box is moved, but for a pixel's rounding on the figure's shadow edge (texels
+// against exact outlines). Frames that keep the map skip the static casters' draws.
 TEST_F(GlRendererTest, KeptStaticShadowsMatchFreshOnesWhileTheCameraAndCastersMove) {
   ShadowLight({1.f, -1.f, 0.5f});
   const FloorAndBox scene = GreyFloorAndBox(60.f, 1.5f, {0.f, 2.f, 0.f});
@@ -555,16 +572,43 @@ TEST_F(GlRendererTest, KeptStaticShadowsMatchFreshOnesWhileTheCameraAndCastersMo
     const int freshDraws = renderer_->Stats().drawCalls;
     for (int i : {0, 1}) frame_.items[i].isStatic = true;
     Draw();
-    // The kept map has the depth range of the frame that drew it, so a texel on a shadow's edge may round
-    // the other way: a few pixels of the 65,536.
-    int differing = 0;
-    for (size_t i = 0; i < fresh.size(); i += 4) differing += std::abs(fresh[i] - pixels_[i]) > 1;
-    EXPECT_LE(differing, 8);
+    EXPECT_LE(DifferingAwayFromEdges(fresh, pixels_), 8);
     if (step.redrawsKeptMap)
       EXPECT_GE(renderer_->Stats().drawCalls, freshDraws);
     else
-      EXPECT_EQ(renderer_->Stats().drawCalls, freshDraws - 2) << "the floor and box are not drawn again";
+      EXPECT_EQ(renderer_->Stats().drawCalls, freshDraws - 2)
+          << "the floor and box are not drawn again, the figure once onto the floor";
   }
+}
+
+// A figure of two overlapping boxes beside a static wall, lit from +x: its shadow darkens the floor once
+// where the boxes' shadows overlap, as deep as a wall's shadow; inside the wall's shadow the floor stays as
+// the wall alone leaves it; and it lies on the floor only, not over the low crate it falls across.
+TEST_F(GlRendererTest, AMovingFiguresShadowDarkensTheFloorOnceAndOnlyTheFloor) {
+  ShadowLight({1.f, -1.f, 0.f});
+  const MeshHandle floor = Mesh(primitives::Plane({30.f, 30.f}));
+  const MeshHandle box = Mesh(primitives::Box(Vec3(1.f)));
+  const auto at = [](Vec3 p, Vec3 size) { return glm::scale(glm::translate(Mat4(1.f), p), size); };
+  frame_.items = {
+      {floor, Grey(), Mat4(1.f), RenderQueue::Opaque, true},
+      {box, Grey(), at({-3.f, 1.f, -2.f}, {1.f, 2.f, 1.f}), RenderQueue::Opaque, true},  // wall
+      {box, Grey(), at({3.f, 0.1f, 2.f}, {1.f, 0.2f, 1.f}), RenderQueue::Opaque, true},  // low crate
+      {box, Grey(), at({-3.f, 1.f, 0.f}, {0.6f, 2.f, 0.6f}), RenderQueue::Opaque},       // figure, twice
+      {box, Grey(), at({-3.f, 1.2f, 0.f}, {0.8f, 0.6f, 0.8f}), RenderQueue::Opaque},
+      {box, Grey(), at({1.5f, 1.f, 2.f}, {0.6f, 2.f, 0.6f}), RenderQueue::Opaque},  // a figure by the crate
+  };
+  Draw();
+  const int shadowed = int(0.8f * 0.35f * 255);
+  EXPECT_NEAR(AtWorld({-1.7f, 0.f, -2.f}).r, shadowed, 2) << "the wall's shadow";
+  EXPECT_NEAR(AtWorld({-1.6f, 0.f, 0.f}).r, shadowed, 2) << "the figure's shadow, where its parts overlap";
+  EXPECT_NEAR(AtWorld({-1.2f, 0.f, 0.f}).r, shadowed, 2) << "the figure's shadow, one part";
+  frame_.items[3].model = at({-2.6f, 1.f, -2.f}, {0.6f, 2.f, 0.6f});  // into the wall's shadow
+  frame_.items[4].model = at({-2.6f, 1.2f, -2.f}, {0.8f, 0.6f, 0.8f});
+  Draw();
+  EXPECT_NEAR(AtWorld({-1.4f, 0.f, -2.f}).r, shadowed, 2) << "a shadow within a shadow is no darker";
+  EXPECT_NEAR(AtWorld({3.f, 0.2f, 2.f}).r, AtWorld({0.f, 0.f, 4.f}).r, 2)
+      << "the crate top the figure's shadow falls across is as lit as open floor";
+  EXPECT_NEAR(AtWorld({3.7f, 0.f, 2.f}).r, shadowed, 2) << "the shadow goes on past the crate";
 }
 
 TEST_F(GlRendererTest, LineTextureRunsAlongTheLineAndScrollsWithItsOffset) {
