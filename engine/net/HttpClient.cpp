@@ -75,7 +75,7 @@ const CurlApi* LoadCurlApi(const std::filesystem::path& module, std::string* err
 struct HttpClient::Transfer {
   std::unique_ptr<CURL, EasyCleanup> easy;
   std::shared_ptr<HttpRequest> request;
-  std::vector<uint8_t> body;
+  std::string body;
   size_t maxBodyBytes = HttpOptions::kDefaultMaxBodyBytes;
   bool overCap = false;
   std::array<char, CURL_ERROR_SIZE> errorText{};
@@ -89,7 +89,7 @@ struct HttpClient::Transfer {
       transfer->overCap = true;
       return CURL_WRITEFUNC_ERROR;
     }
-    transfer->body.insert(transfer->body.end(), data, data + bytes);
+    transfer->body.append(data, bytes);
     return bytes;
   }
 };

@@ -1,8 +1,9 @@
 #pragma once
 // One HTTP exchange started by HttpClient; game code polls it from a sequence until it is done.
 #include <cstdint>
+#include <span>
 #include <string>
-#include <vector>
+#include <utility>
 
 namespace ss {
 
@@ -23,20 +24,23 @@ class HttpRequest {
   /// The final HTTP status code; 0 until a response arrives or when none did.
   long Status() const { return status_; }
   /// The response body as text; empty until done.
-  const std::string& Text() const { return text_; }
-  /// The response body as bytes; empty until done.
-  const std::vector<uint8_t>& Bytes() const { return bytes_; }
+  const std::string& Text() const { return body_; }
+  /// The same body as bytes, a view of Text(); empty until done.
+  std::span<const uint8_t> Bytes() const {
+    return {reinterpret_cast<const uint8_t*>(body_.data()), body_.size()};
+  }
+  /// Hands the body over (to a worker that decodes it) without a copy; the request keeps an empty one.
+  std::string TakeText() { return std::exchange(body_, {}); }
 
  private:
   friend class HttpClient;
-  void Finish(long status, std::vector<uint8_t> body, std::string error);
+  void Finish(long status, std::string body, std::string error);
 
   std::string url_;
   bool done_ = false;
   long status_ = 0;
   std::string error_;
-  std::string text_;
-  std::vector<uint8_t> bytes_;
+  std::string body_;  // the one copy of the body: a house-ad video may be 20 MiB
 };
 
 }  // namespace ss

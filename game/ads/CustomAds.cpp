@@ -178,7 +178,7 @@ Sequence CustomAds::Download_Custom_Ad_Data() {
     co_return;
   }
   BackgroundJob<Prepared> job = BackgroundJob<Prepared>::Start(
-      [prepare = picture ? PreparePicture : PrepareVideo, files, bytes = std::string(media->Text()),
+      [prepare = picture ? PreparePicture : PrepareVideo, files, bytes = media->TakeText(),
        box = MediaBox(picture ? Image : Video)]() mutable { return prepare(files, std::move(bytes), box); });
   co_await UntilDone(job);
   Prepared prepared = std::move(*job.Take());

@@ -150,9 +150,14 @@ TEST_F(HttpClientTest, GetDeliversTheBodyAsTextAndBytes) {
   EXPECT_EQ(text->Error(), "");
   EXPECT_EQ(text->Status(), 200);
   EXPECT_EQ(text->Text(), "hello world");
-  EXPECT_EQ(text->Bytes(), std::vector<uint8_t>(text->Text().begin(), text->Text().end()));
-  EXPECT_EQ(bytes->Bytes(), (std::vector<uint8_t>{0x00, 0x01, 0xff, 0x7f}));
+  EXPECT_EQ(static_cast<const void*>(text->Bytes().data()), static_cast<const void*>(text->Text().data()))
+      << "the bytes are a view of the one body, not a copy";
+  EXPECT_EQ(text->Bytes().size(), text->Text().size());
+  EXPECT_EQ(std::vector<uint8_t>(bytes->Bytes().begin(), bytes->Bytes().end()),
+            (std::vector<uint8_t>{0x00, 0x01, 0xff, 0x7f}));
   EXPECT_EQ(client_.PendingCount(), 0u);
+  EXPECT_EQ(bytes->TakeText(), std::string("\x00\x01\xff\x7f", 4)) << "handed over whole";
+  EXPECT_TRUE(bytes->Bytes().empty());
 }
 
 TEST_F(HttpClientTest, PostFormFieldsArriveIntactThroughEscaping) {
