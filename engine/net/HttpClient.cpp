@@ -164,7 +164,7 @@ std::shared_ptr<HttpRequest> HttpClient::Start(const std::string& url, const Htt
   curl->easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
   curl->easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, Milliseconds(options.connectTimeoutSeconds));
   curl->easy_setopt(easy, CURLOPT_TIMEOUT_MS, Milliseconds(options.totalTimeoutSeconds));
-  curl->easy_setopt(easy, CURLOPT_ACCEPT_ENCODING, "");
+  if (options.decompress) curl->easy_setopt(easy, CURLOPT_ACCEPT_ENCODING, "");
   curl->easy_setopt(easy, CURLOPT_USERAGENT, "shadowstep");
   curl->easy_setopt(easy, CURLOPT_ERRORBUFFER, transfer->errorText.data());
   curl->easy_setopt(easy, CURLOPT_WRITEFUNCTION, &Transfer::Receive);

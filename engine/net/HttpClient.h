@@ -20,6 +20,9 @@ struct HttpOptions {
   size_t maxBodyBytes = kDefaultMaxBodyBytes;
   /// Asks for the headers only (a HEAD request): for probes that need the status, never the body.
   bool noBody = false;
+  /// Asks for gzip or deflate and undoes it as the body arrives, inside Update; off for media, which is
+  /// compressed already and would only cost the frame its inflating.
+  bool decompress = true;
 
   /// The body cap unless a request names its own: 2 MiB, ample for any text or JSON answer.
   static constexpr size_t kDefaultMaxBodyBytes = size_t{2} << 20;

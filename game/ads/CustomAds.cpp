@@ -170,8 +170,10 @@ Sequence CustomAds::Download_Custom_Ad_Data() {
   kind_ = picture ? "image" : "video";
 
   state_ = State::Downloading;
-  std::shared_ptr<HttpRequest> media = HttpClient::Main().Get(
-      *address, HttpOptions{.totalTimeoutSeconds = kMediaTimeoutSeconds, .maxBodyBytes = kMaxMediaBytes});
+  std::shared_ptr<HttpRequest> media =
+      HttpClient::Main().Get(*address, HttpOptions{.totalTimeoutSeconds = kMediaTimeoutSeconds,
+                                                   .maxBodyBytes = kMaxMediaBytes,
+                                                   .decompress = false});
   co_await UntilDone(*media);
   if (media->Failed()) {
     stop("the " + kind_ + " download failed (" + media->Error() + "); the earlier file is kept");

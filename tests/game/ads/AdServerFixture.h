@@ -28,6 +28,8 @@ struct Canned {
   int status = 200;
   std::string body;
   std::string type = "application/octet-stream";
+  /// Content-Encoding sent with the body, if any.
+  std::string encoding = "";
 };
 
 class AdServerFixture : public ::testing::Test {
@@ -52,6 +54,7 @@ class AdServerFixture : public ::testing::Test {
       const Canned answer = found != media_.end() ? found->second : Canned{404, "no such file"};
       res.status = answer.status;
       res.set_content(answer.body, answer.type);
+      if (!answer.encoding.empty()) res.set_header("Content-Encoding", answer.encoding);
     });
     port_ = server_.bind_to_any_port("127.0.0.1");
     ASSERT_GT(port_, 0);

@@ -2,6 +2,7 @@
 #include <SDL2/SDL_image.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 
 #include "engine/core/Log.h"
@@ -19,6 +20,29 @@ namespace ss::test {
 namespace {
 
 // A 12 x 20 PNG, made here with SDL_image.
+// `bytes` as a gzip member of stored (uncompressed) deflate blocks.
+std::string Gzipped(const std::string& bytes) {
+  uint32_t crc = 0xFFFFFFFFu;
+  for (unsigned char c : bytes) {
+    crc ^= c;
+    for (int k = 0; k < 8; ++k) crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
+  }
+  crc ^= 0xFFFFFFFFu;
+  auto le = [](uint32_t v, int n) {
+    std::string out;
+    for (int i = 0; i < n; ++i) out += static_cast<char>((v >> (8 * i)) & 0xFF);
+    return out;
+  };
+  std::string out("\x1f\x8b\x08\x00\x00\x00\x00\x00\x00\xff", 10);
+  for (size_t at = 0; at < bytes.size() || at == 0; at += 65535) {
+    const size_t n = std::min<size_t>(65535, bytes.size() - at);
+    out += static_cast<char>(at + n >= bytes.size() ? 1 : 0);
+    out += le(static_cast<uint32_t>(n), 2) + le(static_cast<uint32_t>(~n & 0xFFFF), 2) + bytes.substr(at, n);
+    if (bytes.empty()) break;
+  }
+  return out + le(crc, 4) + le(static_cast<uint32_t>(bytes.size()), 4);
+}
+
 std::string PngBytes(const std::filesystem::path& dir) {
   SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 12, 20, 32, SDL_PIXELFORMAT_RGBA32);
   SDL_FillRect(s, nullptr, SDL_MapRGBA(s->format, 200, 60, 30, 255));
@@ -137,6 +161,8 @@ TEST_F(HouseAdTest, AFailedOrUnusableDownloadKeepsTheEarlierFilesAndThePanelHidd
       {"a picture that does not decode", "image", Url("/media/pic.png"), {200, "<html>not a picture</html>"}},
       {"a video that does not open", "video", Url("/media/clip.mp4"), {200, "<html>not a video</html>"}},
       {"a picture address that is not http", "image", "file:///etc/hostname", {}},
+      // Media is asked for as it is stored: an encoding never asked for is not undone on the main thread.
+      {"a gzip-encoded picture", "image", Url("/media/pic.png"), {200, Gzipped(png_), "image/png", "gzip"}},
       {"no server for the media", "video", "http://127.0.0.1:1/clip.mp4", {}},
   };
   for (const Case& c : cases) {
@@ -152,7 +178,8 @@ TEST_F(HouseAdTest, AFailedOrUnusableDownloadKeepsTheEarlierFilesAndThePanelHidd
     EXPECT_EQ(LinesContaining("house ad not shown"), 1) << c.what;
     EXPECT_EQ(ReadFileBytes(DataFile("imageFile.jpg")), "earlier picture") << c.what;
     EXPECT_EQ(ReadFileBytes(DataFile("videoFile.mp4")), "earlier video") << c.what;
-    EXPECT_FALSE(std::filesystem::exists(DataFile("videoFile.mp4.new"))) << c.what;
+    for (const auto& file : std::filesystem::directory_iterator(folderPath_))
+      EXPECT_EQ(file.path().filename().string().rfind("videoFile.mp4.new", 0), std::string::npos) << c.what;
   }
 }
 
