@@ -118,8 +118,9 @@ TEST_F(UiDrawList, AShrinkingLabelIsDrawnSmallEnoughToStayInsideItsRect) {
       const Vec2 drawn = TextMetrics::Measure(c.text, c.fontPixels, false);
       EXPECT_LE(drawn.x, c.rect.size().x + 1e-3f) << text << " at scale " << scale;
       EXPECT_LE(drawn.y, c.rect.size().y + 1e-3f) << text << " at scale " << scale;
-      if (std::string(text) == "7")
+      if (std::string(text) == "7") {
         EXPECT_FLOAT_EQ(c.fontPixels, 30.f * scale) << "a label that fits keeps its size";
+      }
     }
   }
 }
