@@ -39,6 +39,12 @@ void GameObject::SetStatic(bool isStatic) {
   static_ = isStatic;
 }
 
+bool GameObject::isStaticInHierarchy() const {
+  for (const GameObject* o = this; o; o = o->parent())
+    if (o->static_) return true;
+  return false;
+}
+
 void GameObject::NoteStaticChange() const {
   for (const GameObject* o = this; o; o = o->parent())
     if (o->static_) {

@@ -61,6 +61,8 @@ class GameObject : public Object {
   /// Marks the object and everything under it as never moving, so that the renderer may keep the
   /// shadows they cast from frame to frame.
   void SetStatic(bool isStatic);
+  /// Whether it or an object above it was marked as never moving.
+  bool isStaticInHierarchy() const;
   /// Grows whenever an object is marked static or unmarked, or a static object or one under it is moved,
   /// reparented or has a drawn part switched on or off: caches of static things compare it.
   static uint64_t staticChanges() { return staticChanges_; }

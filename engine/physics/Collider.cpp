@@ -23,11 +23,13 @@ void Collider::SetLayer(int layer) {
   assert(layer >= 0 && layer < 32);
   layer_ = std::clamp(layer, 0, 31);
   if (body_) Physics::World().SetLayer(*body_, *layer_);
+  Physics::Resort();
 }
 
 void Collider::SetContactMask(uint32_t layerMask) {
   contactMask_ = layerMask;
   if (body_) Physics::World().SetContactMask(*body_, layerMask);
+  Physics::Resort();
 }
 
 void Collider::Awake() {

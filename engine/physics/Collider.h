@@ -60,6 +60,7 @@ class Collider : public Component {
 
  private:
   friend class Physics;
+  friend class ColliderPoses;
   void SyncPose();
 
   ColliderShape shape_;

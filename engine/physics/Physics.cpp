@@ -7,6 +7,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/physics/Collider.h"
+#include "engine/physics/ColliderPoses.h"
 
 namespace ss {
 namespace {
@@ -25,6 +26,7 @@ struct PhysicsState {
   }
   std::unique_ptr<PhysicsWorld> world;
   std::vector<Collider*> colliders;
+  ColliderPoses poses;
   std::vector<ContactEvent> events;
 };
 
@@ -65,17 +67,31 @@ void Physics::Reset() {
 
 const std::vector<Collider*>& Physics::Colliders() { return State().colliders; }
 
-void Physics::Register(Collider& c) { State().colliders.push_back(&c); }
+void Physics::Register(Collider& c) {
+  State().colliders.push_back(&c);
+  State().poses.Changed();
+}
 
-void Physics::Unregister(Collider& c) { std::erase(State().colliders, &c); }
+void Physics::Unregister(Collider& c) {
+  std::erase(State().colliders, &c);
+  State().poses.Changed();
+}
+
+void Physics::Resort() { State().poses.Changed(); }
+
+PhysicsWorld& Physics::Posed(uint32_t mask) {
+  PhysicsState& s = State();
+  s.poses.BeforeQuery(mask, s.colliders);
+  return *s.world;
+}
 
 std::optional<RaycastHit> Physics::Raycast(const Vec3& origin, const Vec3& direction, float maxDistance,
                                            uint32_t mask) {
-  return Hit(State().world->Raycast(origin, direction, maxDistance, mask));
+  return Hit(Posed(mask).Raycast(origin, direction, maxDistance, mask));
 }
 
 void Physics::OverlapBox(const Vec3& lo, const Vec3& hi, std::vector<BodyId>& out, uint32_t mask) {
-  State().world->QueryBox(lo, hi, mask, out);
+  Posed(mask).QueryBox(lo, hi, mask, out);
 }
 
 std::optional<RaycastHit> Physics::RaycastAmong(std::span<const BodyId> bodies, const Vec3& origin,
@@ -91,10 +107,10 @@ std::optional<RaycastHit> Physics::LinecastTagged(const Vec3& from, const Vec3& 
   const float length = glm::length(span);
   if (!(length > 0.f) || !std::isfinite(length)) return std::nullopt;
   const Vec3 direction = span / length;
+  PhysicsWorld& world = Posed(mask);
   float travelled = 0.f;
   for (size_t passed = 0; passed <= State().colliders.size() && travelled < length; ++passed) {
-    const auto hit =
-        State().world->Raycast(from + direction * travelled, direction, length - travelled, mask);
+    const auto hit = world.Raycast(from + direction * travelled, direction, length - travelled, mask);
     if (!hit) return std::nullopt;
     Collider* collider = ColliderOf(hit->userData);
     if (collider->CompareTag(tag)) return RaycastHit{collider, hit->point, travelled + hit->distance};
@@ -105,8 +121,7 @@ std::optional<RaycastHit> Physics::LinecastTagged(const Vec3& from, const Vec3& 
 
 void Physics::Step() {
   PhysicsState& s = State();
-  for (Collider* c : s.colliders)
-    if (c->body_ && c->isActiveAndEnabled()) c->SyncPose();
+  s.poses.BeforeStep(s.colliders);
   s.events.clear();
   s.world->FindContacts(s.events);
   for (const ContactEvent& e : s.events) {

@@ -45,8 +45,8 @@ class Physics {
   /// Every collider that was created and is not destroyed, inactive and disabled ones included, in
   /// creation order.
   static const std::vector<Collider*>& Colliders();
-  /// Loop use, each fixed step: takes the pose of every active, enabled collider, finds overlaps, sends
-  /// enter and exit events.
+  /// Loop use, each fixed step: takes the pose of every active, enabled collider that may have moved,
+  /// finds overlaps, sends enter and exit events.
   static void Step();
   /// The collision world.
   static PhysicsWorld& World();
@@ -58,6 +58,10 @@ class Physics {
   friend class Collider;
   static void Register(Collider& c);
   static void Unregister(Collider& c);
+  // A collider's layer or contact mask changed, which decides when it is posed.
+  static void Resort();
+  // The world with the colliders a query against `mask` may see posed.
+  static PhysicsWorld& Posed(uint32_t mask);
 };
 
 }  // namespace ss

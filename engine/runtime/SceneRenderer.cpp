@@ -18,12 +18,6 @@
 namespace ss {
 namespace {
 
-bool StaticInHierarchy(const GameObject& o) {
-  for (const GameObject* a = &o; a; a = a->parent())
-    if (a->isStatic()) return true;
-  return false;
-}
-
 // Parts whose drawing changes without their object being moved, shown or hidden.
 bool ChangesByItself(const Component& c) {
   return dynamic_cast<const LineRenderer*>(&c) || dynamic_cast<const ParticleSystem*>(&c) ||
@@ -107,7 +101,7 @@ void SceneRenderer::CollectParts(GameObject& o, RenderFrame& frame, Parts parts)
       const MeshFilter* f = o.GetComponent<MeshFilter>();
       if (parts == Parts::Others || !f || !f->mesh || f->mesh->triangles().empty()) continue;
       frame.items.push_back({Upload(f->mesh), Convert(r->material), o.transform().localToWorldMatrix(),
-                             r->queue, StaticInHierarchy(o)});
+                             r->queue, o.isStaticInHierarchy()});
     } else if (parts == Parts::Meshes) {
       continue;
     } else if (auto* line = dynamic_cast<LineRenderer*>(c.get())) {
@@ -141,7 +135,7 @@ void SceneRenderer::CollectStatic(const Scene& scene) {
   staticLive_.clear();
   RenderFrame kept;
   scene.ForEachObject([&](GameObject& o) {
-    if (!o.activeInHierarchy() || !StaticInHierarchy(o)) return;
+    if (!o.activeInHierarchy() || !o.isStaticInHierarchy()) return;
     CollectParts(o, kept, Parts::Meshes);
     if (const MeshFilter* f = o.GetComponent<MeshFilter>(); f && f->mesh) staticMeshes_.push_back(f->mesh);
     if (std::any_of(o.components().begin(), o.components().end(),

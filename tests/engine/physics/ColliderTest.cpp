@@ -131,6 +131,47 @@ TEST_F(ColliderEvents, LinecastTaggedFindsTheFirstTaggedColliderOnTheSegmentOnly
   }
 }
 
+// Colliders on static objects and colliders that pair with nothing are not posed every step; contacts and
+// rays must not tell.
+TEST_F(ColliderEvents, StaticAndContactlessCollidersStillMeetWhatTheirMovesReach) {
+  GameObject& level = scene().CreateObject("Level");
+  GameObject& zone = MakeBox("Zone", {0, 0, 0}, true);
+  zone.transform().SetParent(&level.transform());
+  level.SetStatic(true);
+  Listener& l = zone.AddComponent<Listener>();
+  MakeBox("Mover", {5, 0, 0}, false);
+  StepWithPhysics(3);
+  ASSERT_TRUE(l.events.empty());
+  zone.transform().SetPosition({5.2f, 0, 0});  // a static piece moved after all
+  StepWithPhysics();
+  EXPECT_EQ(l.events, (std::vector<std::string>{"enter Mover"}));
+  level.transform().SetPosition({-10, 0, 0});  // its static parent
+  StepWithPhysics();
+  EXPECT_EQ(l.events, (std::vector<std::string>{"enter Mover", "exit Mover"}));
+  level.SetStatic(false);
+  level.transform().SetPosition({0, 0, 0});
+  StepWithPhysics();
+  EXPECT_EQ(l.events.back(), "enter Mover") << "unmarked, it moves like any other";
+
+  GameObject& target = MakeBox("Target", {0, 0, 9}, true);
+  Collider& pick = *target.GetComponent<Collider>();
+  pick.SetLayer(3);
+  pick.SetContactMask(0);
+  StepWithPhysics();
+  target.transform().SetPosition({0, 0, 20});
+  const auto seen = Physics::Raycast({0, 0, 0}, {0, 0, 1}, 100.f, LayerBit(3));
+  ASSERT_TRUE(seen) << "a contact-less collider is posed before a ray that may see it";
+  EXPECT_NEAR(seen->distance, 19.5f, 1e-4f);
+  Listener& t = target.AddComponent<Listener>();
+  MakeBox("Post", {0, 0, -10}, false);
+  target.transform().SetPosition({0, 0, -10});
+  StepWithPhysics();
+  EXPECT_TRUE(t.events.empty()) << "it pairs with nothing";
+  pick.SetContactMask(kAllLayersMask);
+  StepWithPhysics();
+  EXPECT_EQ(t.events, (std::vector<std::string>{"enter Post"})) << "given a mask, it pairs where it stands";
+}
+
 TEST_F(ColliderEvents, PhysicsWarningsNameTheObjectAndItsPosition) {
   Log::SetEcho(false);
   Log::Clear();
