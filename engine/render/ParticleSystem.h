@@ -8,10 +8,8 @@
 
 namespace ss {
 
-/// A burst effect: Play throws `count` particles from the object's position into a cone around its
-/// forward axis; they slow, fall, fade and vanish. Simulated every frame, drawn as billboards.
-class ParticleSystem : public Component {
- public:
+/// How a burst looks, as plain values with defaults: name only what differs, with designated initializers.
+struct ParticleBurstDef {
   int count = 24;                        // particles per burst
   float speedMin = 1.f, speedMax = 4.f;  // launch speed, units/s
   float coneDegrees = 60.f;              // half angle of the launch cone about forward
@@ -22,6 +20,15 @@ class ParticleSystem : public Component {
   Vec4 colorStart{1.f, 0.2f, 0.1f, 1.f};
   Vec4 colorEnd{0.5f, 0.f, 0.f, 0.f};
   ParticleBlend blend = ParticleBlend::Alpha;
+};
+
+/// A burst effect: Play throws `count` particles from the object's position into a cone around its
+/// forward axis; they slow, fall, fade and vanish. Simulated every frame, drawn as billboards. Its look is
+/// the definition's fields, which stay open to change.
+class ParticleSystem : public Component, public ParticleBurstDef {
+ public:
+  /// A burst that looks as `def` says.
+  explicit ParticleSystem(const ParticleBurstDef& def = {}) : ParticleBurstDef(def) {}
 
   /// Starts a new burst (earlier particles fly on).
   void Play();

@@ -46,19 +46,17 @@ void Sensor(GameObject& root, const char* name, float yaw, Direction direction) 
 }
 
 // A short bright spray along the muzzle's facing.
-void MuzzleFlash(ParticleSystem& p) {
-  p.count = 8;
-  p.speedMin = 2.f;
-  p.speedMax = 5.f;
-  p.coneDegrees = 20.f;
-  p.lifetime = 0.08f;
-  p.size = 0.12f;
-  p.gravity = 0.f;
-  p.drag = 0.f;
-  p.colorStart = {1.f, 0.95f, 0.6f, 1.f};
-  p.colorEnd = {1.f, 0.5f, 0.1f, 0.f};
-  p.blend = ParticleBlend::Additive;
-}
+constexpr ParticleBurstDef kMuzzleFlash{.count = 8,
+                                        .speedMin = 2.f,
+                                        .speedMax = 5.f,
+                                        .coneDegrees = 20.f,
+                                        .lifetime = 0.08f,
+                                        .size = 0.12f,
+                                        .gravity = 0.f,
+                                        .drag = 0.f,
+                                        .colorStart = {1.f, 0.95f, 0.6f, 1.f},
+                                        .colorEnd = {1.f, 0.5f, 0.1f, 0.f},
+                                        .blend = ParticleBlend::Additive};
 
 // A round yellow sign with a dark "!", its face towards -z: the marker turns it to face the camera.
 GameObject& SpottedSign(GameObject& root) {
@@ -137,8 +135,7 @@ std::shared_ptr<const Template> MakeGuardTemplate() {
     kit::FootRing(root, 1.4f, kit::colors::kDanger);
     GameObject& muzzle = root.scene().CreateObject("FirePosition", &body);
     muzzle.transform().SetLocalPosition({0.2f, 1.1f, 0.75f});
-    ParticleSystem& flash = muzzle.AddComponent<ParticleSystem>();
-    MuzzleFlash(flash);
+    ParticleSystem& flash = muzzle.AddComponent<ParticleSystem>(kMuzzleFlash);
     gun.Bullet_Prefab = bullet;
     gun.FirePosition = Ref<GameObject>(muzzle);
     gun.FireParticle = Ref<ParticleSystem>(flash);

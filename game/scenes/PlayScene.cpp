@@ -74,25 +74,25 @@ GameObject& BuildRedSpot(Scene& scene) {
 }
 
 // A shower of gold stars thrown upwards above a killed guard.
+constexpr ParticleBurstDef kKillBurst{.count = 40,
+                                      .speedMin = 3.f,
+                                      .speedMax = 7.f,
+                                      .coneDegrees = 70.f,
+                                      .lifetime = 0.7f,
+                                      .size = 0.32f,
+                                      .gravity = 9.f,
+                                      .drag = 1.5f,
+                                      .colorStart = {1.f, 0.95f, 0.5f, 1.f},
+                                      .colorEnd = {1.f, 0.45f, 0.1f, 0.f},
+                                      .blend = ParticleBlend::Additive};
+
 PlayFeedback& BuildFeedback(Scene& scene, GameObject& rig) {
   GameObject& o = scene.CreateObject("PlayFeedback");
   PlayFeedback& feedback = o.AddComponent<PlayFeedback>();
   feedback.CameraRig = Ref<GameObject>(rig);
   GameObject& burst = scene.CreateObject("KillBurst", &o);
   burst.transform().SetLocalRotation(Euler(-90.f, 0.f, 0.f));
-  ParticleSystem& p = burst.AddComponent<ParticleSystem>();
-  p.count = 40;
-  p.speedMin = 3.f;
-  p.speedMax = 7.f;
-  p.coneDegrees = 70.f;
-  p.lifetime = 0.7f;
-  p.size = 0.32f;
-  p.gravity = 9.f;
-  p.drag = 1.5f;
-  p.colorStart = {1.f, 0.95f, 0.5f, 1.f};
-  p.colorEnd = {1.f, 0.45f, 0.1f, 0.f};
-  p.blend = ParticleBlend::Additive;
-  feedback.KillBurst = Ref<ParticleSystem>(p);
+  feedback.KillBurst = Ref<ParticleSystem>(burst.AddComponent<ParticleSystem>(kKillBurst));
   return feedback;
 }
 

@@ -68,80 +68,67 @@ LineRenderer& BuildPathLine(GameObject& player) {
   return line;
 }
 
+// A burst with the name of its object.
 struct Burst {
   const char* name;
-  Vec4 from, to;
-  int count;
-  float speedMin, speedMax, cone, lifetime, size, gravity;
-  ParticleBlend blend;
+  ParticleBurstDef look;
 };
 
 // A scene root: an effect placed where something happened stays there while the player runs on.
 ParticleSystem& BuildBurst(GameObject& player, const Burst& b) {
   GameObject& o = player.scene().CreateObject(player.name() + "_" + b.name);
   o.transform().SetLocalRotation(Euler(-90.f, 0.f, 0.f));  // bursts upwards
-  ParticleSystem& p = o.AddComponent<ParticleSystem>();
-  p.colorStart = b.from;
-  p.colorEnd = b.to;
-  p.count = b.count;
-  p.speedMin = b.speedMin;
-  p.speedMax = b.speedMax;
-  p.coneDegrees = b.cone;
-  p.lifetime = b.lifetime;
-  p.size = b.size;
-  p.gravity = b.gravity;
-  p.blend = b.blend;
-  return p;
+  return o.AddComponent<ParticleSystem>(b.look);
 }
 
 // Kills show the first entries in turn; the last one of the list is never used.
 constexpr std::array<Burst, 3> kDieBursts{{
     {"DieEffect1",
-     {1.f, 0.55f, 0.1f, 1.f},
-     {0.6f, 0.1f, 0.f, 0.f},
-     36,
-     2.f,
-     5.f,
-     45.f,
-     0.8f,
-     0.18f,
-     7.f,
-     ParticleBlend::Additive},
+     {.count = 36,
+      .speedMin = 2.f,
+      .speedMax = 5.f,
+      .coneDegrees = 45.f,
+      .lifetime = 0.8f,
+      .size = 0.18f,
+      .gravity = 7.f,
+      .colorStart = {1.f, 0.55f, 0.1f, 1.f},
+      .colorEnd = {0.6f, 0.1f, 0.f, 0.f},
+      .blend = ParticleBlend::Additive}},
     {"DieEffect2",
-     {0.6f, 0.35f, 1.f, 1.f},
-     {0.1f, 0.6f, 1.f, 0.f},
-     48,
-     1.f,
-     3.5f,
-     85.f,
-     1.1f,
-     0.26f,
-     2.f,
-     ParticleBlend::Additive},
+     {.count = 48,
+      .speedMin = 1.f,
+      .speedMax = 3.5f,
+      .coneDegrees = 85.f,
+      .lifetime = 1.1f,
+      .size = 0.26f,
+      .gravity = 2.f,
+      .colorStart = {0.6f, 0.35f, 1.f, 1.f},
+      .colorEnd = {0.1f, 0.6f, 1.f, 0.f},
+      .blend = ParticleBlend::Additive}},
     {"DieEffect3",
-     {1.f, 0.95f, 0.4f, 1.f},
-     {1.f, 1.f, 1.f, 0.f},
-     60,
-     4.f,
-     8.f,
-     20.f,
-     0.5f,
-     0.1f,
-     12.f,
-     ParticleBlend::Alpha},
+     {.count = 60,
+      .speedMin = 4.f,
+      .speedMax = 8.f,
+      .coneDegrees = 20.f,
+      .lifetime = 0.5f,
+      .size = 0.1f,
+      .gravity = 12.f,
+      .colorStart = {1.f, 0.95f, 0.4f, 1.f},
+      .colorEnd = {1.f, 1.f, 1.f, 0.f},
+      .blend = ParticleBlend::Alpha}},
 }};
 
 constexpr Burst kBlood{"BloodParticle",
-                       {0.85f, 0.05f, 0.05f, 1.f},
-                       {0.4f, 0.f, 0.f, 0.f},
-                       20,
-                       1.f,
-                       3.f,
-                       35.f,
-                       0.5f,
-                       0.12f,
-                       8.f,
-                       ParticleBlend::Alpha};
+                       {.count = 20,
+                        .speedMin = 1.f,
+                        .speedMax = 3.f,
+                        .coneDegrees = 35.f,
+                        .lifetime = 0.5f,
+                        .size = 0.12f,
+                        .gravity = 8.f,
+                        .colorStart = {0.85f, 0.05f, 0.05f, 1.f},
+                        .colorEnd = {0.4f, 0.f, 0.f, 0.f},
+                        .blend = ParticleBlend::Alpha}};
 
 // The camera follow starts with the player object, after the level generator has read the boundaries.
 void BuildCameraFollow(GameObject& player) {
