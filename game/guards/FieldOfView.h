@@ -59,7 +59,8 @@ class FieldOfView : public Component {
   void LateUpdate() override;
 
  private:
-  // Every ray of the fan stays inside this box; the obstacles it meets are gathered once per rebuild.
+  // Every ray of the fan stays inside the square of viewRadius around the cone: the obstacles there are
+  // gathered once per rebuild and each ray is tested against them only.
   void GatherObstacles();
   ViewCastInfo CastAmongObstacles(float globalAngle);
 
