@@ -8,6 +8,7 @@
 #include "engine/core/Input.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/render/Camera.h"
+#include "engine/ui/CanvasScale.h"
 #include "engine/ui/TextMetrics.h"
 #include "engine/ui/UiRect.h"
 #include "game/flow/GameController.h"
@@ -105,7 +106,7 @@ INSTANTIATE_TEST_SUITE_P(BothTutorialsBothViews, TutorialScreen,
 TEST(TutorialHintText, FitsItsPanelAtEveryWindowSize) {
   for (const Vec2 window : {Vec2{360, 640}, Vec2{540, 960}, Vec2{720, 1280}, Vec2{1080, 1920}, Vec2{800, 600},
                             Vec2{1920, 1080}}) {
-    const float scale = std::min(window.x / 1080.f, window.y / 1920.f);
+    const float scale = CanvasScale(window);
     for (bool bold : {false, true}) {
       const Vec2 text = TextMetrics::Measure(kTutorialHint, kTutorialHintFontSize * scale, bold);
       const Vec2 room = kTutorialHintPanelSize * scale * 0.92f;  // a margin inside the rounded edge
