@@ -198,12 +198,6 @@ class RewardKill : public Reward {
     dir_ = std::filesystem::temp_directory_path() / ("ss_claim_" + std::to_string(getpid()));
     std::filesystem::remove_all(dir_);
     std::filesystem::create_directories(dir_);
-    {
-      auto store = PrefStore::Open(File());
-      store->SetInt("Total_Coins", 40);
-      store->SetString("LastTime", WallClock::FormatLocal(kStart - 2 * kDay));
-    }
-    std::filesystem::copy_file(File(), dir_ / "base.db");
     harnessStore_ = Prefs::Install(nullptr);
   }
   void TearDown() override {
@@ -212,19 +206,29 @@ class RewardKill : public Reward {
     Reward::TearDown();
   }
   std::filesystem::path File() const { return dir_ / "prefs.db"; }
-  // A visit over a fresh copy of the saved state, claiming; the writes the claim made.
-  int Claim(int killAfterWrites) {
+  // The home screen offering a bonus over an in-memory copy of the saved state, with the delivery
+  // thread idle so that a fork copies no lock it holds; the file holds the same state.
+  void Prepare() {
     for (const char* side : {"", "-wal", "-shm"}) std::filesystem::remove(File().string() + side);
-    std::filesystem::copy_file(dir_ / "base.db", File());
-    Prefs::Install(PrefStore::Open(File()));
+    Prefs::Install(nullptr);
+    const auto file = PrefStore::Open(File());
+    for (PrefStore* store : {&Prefs::Current(), file.get()}) {
+      store->SetInt("Total_Coins", 40);
+      store->SetString("LastTime", WallClock::FormatLocal(kStart - 2 * kDay));
+    }
     Relaunch();
     EXPECT_TRUE(Visit());
+    Scheduler().Flush();
+  }
+  // The claim, saving to the file through a connection of its own; the writes it made.
+  int Claim(int killAfterWrites) {
+    Prefs::Install(PrefStore::Open(File()));
     const int before = vfs_.writes;
     vfs_.killAfterWrites = killAfterWrites;
     Daily().Claim_Reward(nullptr);
     return vfs_.writes - before;
   }
-  // What the file holds after a start over it.
+  // What a start over the file finds.
   std::string Saved() {
     Prefs::Install(PrefStore::Open(File()));
     Relaunch();
@@ -258,12 +262,13 @@ TEST_F(RewardKill, AClaimKilledAfterAnyOfItsWritesIsSavedWholeOrNotAtAll) {
   const std::string unclaimed =
       "40 coins, last " + WallClock::FormatLocal(kStart - 2 * kDay) + ", no reminder";
   const std::string claimed = "140 coins, last " + WallClock::FormatLocal(kStart) + ", reminder";
+  Prepare();
   const int writes = Claim(0);
-  Prefs::Install(nullptr);
   EXPECT_EQ(Saved(), claimed);
   ASSERT_GT(writes, 1);
   for (int kill = 1; kill <= writes; ++kill) {
     SCOPED_TRACE("killed after write " + std::to_string(kill) + " of " + std::to_string(writes));
+    Prepare();
     const pid_t child = fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
