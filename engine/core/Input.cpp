@@ -1,13 +1,15 @@
 #include "engine/core/Input.h"
 
+#include "engine/core/WindowSize.h"
+
 namespace ss {
 namespace {
 
 struct PointerState {
   bool down = false, held = false, up = false;
   bool back = false;
-  Vec2 position{270.f, 480.f};
-  Vec2 screen{540.f, 960.f};
+  Vec2 screen{kWindowSize};
+  Vec2 position{screen * 0.5f};
 };
 
 PointerState& State() {

@@ -4,6 +4,8 @@
 #include <optional>
 #include <string>
 
+#include "engine/core/WindowSize.h"
+
 namespace ss {
 
 /// How the frames are produced.
@@ -28,8 +30,8 @@ struct EngineOptions {
   /// flight to finish or time out, so the network takes no game time and a replay repeats at any load.
   bool waitForNetwork = false;
   /// Window size in pixels (portrait).
-  int width = 540;
-  int height = 960;
+  int width = kWindowSize.x;
+  int height = kWindowSize.y;
 };
 
 }  // namespace ss

@@ -92,7 +92,8 @@ void PointerReplay::TakeFrame(uint64_t frame, Vec2 screen, std::vector<PointerSa
 
 PointerRecorder::PointerRecorder(const std::filesystem::path& path) : out_(path) {
   if (out_)
-    out_ << "# FRAME down|move|up X Y, window pixels of the 540 x 960 window, top-left origin\n"
+    out_ << "# FRAME down|move|up X Y, window pixels of the " << kWindowSize.x << " x " << kWindowSize.y
+         << " window, top-left origin\n"
          << std::flush;
 }
 

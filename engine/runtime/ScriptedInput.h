@@ -8,13 +8,14 @@
 #include <vector>
 
 #include "engine/core/Math.h"
+#include "engine/core/WindowSize.h"
 #include "engine/runtime/FramePresenter.h"
 
 namespace ss {
 
-/// The window that script coordinates are written for: 540 x 960 pixels, top-left origin. Other window
+/// The window that script coordinates are written for: the game's window, top-left origin. Other window
 /// sizes are scaled from it.
-inline constexpr Vec2 kScriptWindow{540.f, 960.f};
+inline constexpr Vec2 kScriptWindow{kWindowSize};
 
 /// One line of a pointer script: `FRAME down|move|up X Y`.
 struct ScriptedPointerEvent {

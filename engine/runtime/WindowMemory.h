@@ -2,6 +2,7 @@
 #include <optional>
 
 #include "engine/core/Math.h"
+#include "engine/core/WindowSize.h"
 
 namespace ss {
 
@@ -10,7 +11,7 @@ struct WindowPlacement {
   /// Top-left corner on the desktop, screen coordinates; empty: centred.
   std::optional<glm::ivec2> position;
   /// Client size, screen coordinates [limit: 200 .. 8192 per side].
-  glm::ivec2 size{540, 960};
+  glm::ivec2 size{kWindowSize};
   bool fullscreen = false;
 
   /// The placement saved by the last windowed run, or `fallbackSize` centred when none was saved; a

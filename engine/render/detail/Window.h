@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/core/Math.h"
+#include "engine/core/WindowSize.h"
 
 struct SDL_Window;
 
@@ -13,9 +14,9 @@ struct WindowDesc {
   /// Title bar text.
   std::string title = "Shadowstep";
   /// Initial client width in screen coordinates [limit: > 0].
-  int width = 540;
+  int width = kWindowSize.x;
   /// Initial client height in screen coordinates [limit: > 0].
-  int height = 960;
+  int height = kWindowSize.y;
   /// Render without a display through SDL's "offscreen" video driver (EGL + Mesa's software GL).
   bool offscreen = false;
   /// Top-left corner on the desktop, screen coordinates; empty: centred.

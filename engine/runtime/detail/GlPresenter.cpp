@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "engine/core/Log.h"
+#include "engine/core/WindowSize.h"
 #include "engine/runtime/WindowMemory.h"
 
 namespace ss {
@@ -79,7 +80,7 @@ void GlPresenter::PollEvents(std::vector<PointerSample>& pointer, bool& quit, bo
 void GlPresenter::RememberPlacement() const {
   // Offscreen surfaces are not the player's window; a fullscreen one keeps the windowed place it had.
   if (window_.Offscreen()) return;
-  WindowPlacement p = WindowPlacement::Remembered({540, 960});
+  WindowPlacement p = WindowPlacement::Remembered(kWindowSize);
   p.fullscreen = window_.Fullscreen();
   if (!p.fullscreen) {
     p.position = window_.Position();
