@@ -1,5 +1,6 @@
 #include "game/level/LevelGenerator.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/Log.h"
@@ -27,6 +28,8 @@ namespace {
 constexpr int kMaxSavedGuards = 100;
 // A saved guard may stand this far above or below the guard template's height.
 constexpr float kMaxGuardLift = 10.f;
+// Frames the placement of a layout may take: the largest shipped layout takes 289, one object a frame.
+constexpr int kPlacementFrames = 300;
 
 std::string Describe(const Vec3& p) {
   return "(" + LayoutReader::FormatFloat(p.x) + ", " + LayoutReader::FormatFloat(p.y) + ", " +
@@ -67,12 +70,17 @@ std::string LevelGenerator::LayoutFor(int n) {
   else
     fault =
         LayoutCheck::Fault(text, [this](const std::string& name) { return FindTemplate(name) != nullptr; });
-  if (fault) {
-    const int source = LevelChain::ShippedSource(n);
-    Log::Warn("the stored layout \"" + key + "\" " + *fault + "; level " + std::to_string(n) +
-              " uses the shipped layout of level " + std::to_string(source));
-    text = LayoutReader::TrimEnd(TextResources::Load(Global_Variable::LevelKey(source)).value_or(""));
-  }
+  if (fault) return ShippedLayoutInstead(n, *fault);
+  Prefs::SetString(Global_Variable::LevelKey(n), text);
+  return text;
+}
+
+std::string LevelGenerator::ShippedLayoutInstead(int n, const std::string& fault) {
+  const int source = LevelChain::ShippedSource(n);
+  Log::Warn("the stored layout \"" + Global_Variable::LevelKey(LevelChain::Source(n)) + "\" " + fault +
+            "; level " + std::to_string(n) + " uses the shipped layout of level " + std::to_string(source));
+  const std::string text =
+      LayoutReader::TrimEnd(TextResources::Load(Global_Variable::LevelKey(source)).value_or(""));
   Prefs::SetString(Global_Variable::LevelKey(n), text);
   return text;
 }
@@ -94,32 +102,53 @@ void LevelGenerator::PlaceObject(const Template& t, const LayoutEntry& e) {
 
 Sequence LevelGenerator::Level_Instantiate() {
   co_await NextFrame{};
-  WarningBudget badLines("layout of level " + std::to_string(curentLevel), "lines that are skipped");
-  const std::string layout = LayoutFor(curentLevel);
-  const std::vector<std::string> lines = LayoutReader::ObjectLines(layout);
-  totalObjects = static_cast<int>(lines.size());
-  for (const std::string& line : lines) {
-    // A line naming no template is passed over silently; a known name with bad numbers is reported.
-    const Template* t = FindTemplate(LayoutReader::Tokens(line).front());
-    const auto entry = t ? LayoutReader::ParseLine(line, badLines) : std::nullopt;
-    if (!entry) {
-      --totalObjects;
-      continue;
+  std::string layout = LayoutFor(curentLevel);
+  for (bool fellBack = false;; fellBack = true) {
+    WarningBudget badLines("layout of level " + std::to_string(curentLevel), "lines that are skipped");
+    const std::vector<std::string> lines = LayoutReader::ObjectLines(layout);
+    placedObjects = 0;
+    totalObjects = static_cast<int>(lines.size());
+    // One object a frame, as the shipped layouts are placed; a larger stored layout places several, so
+    // the cover is never up for longer than the largest shipped one keeps it.
+    const int perFrame = std::max(1, (totalObjects + kPlacementFrames - 1) / kPlacementFrames);
+    int inThisFrame = perFrame;
+    for (const std::string& line : lines) {
+      // A line naming no template is passed over silently; a known name with bad numbers is reported.
+      const Template* t = FindTemplate(LayoutReader::Tokens(line).front());
+      const auto entry = t ? LayoutReader::ParseLine(line, badLines) : std::nullopt;
+      if (!entry) {
+        --totalObjects;
+        continue;
+      }
+      if (inThisFrame++ == perFrame) {
+        co_await NextFrame{};
+        inThisFrame = 1;
+      }
+      PlaceObject(*t, *entry);
+      ++placedObjects;
     }
-    co_await NextFrame{};
-    PlaceObject(*t, *entry);
-    ++placedObjects;
+    badLines.Flush();
+    ReadBoundaries();
+    if (Level) LevelTheme::ForLayout(layout).Paint(*Level);
+    const bool navigable = !surface || surface->BuildNavMesh();
+    // A stored layout whose mesh cannot be built can never be finished: the shipped one stands in.
+    if (navigable || fellBack || LevelChain::Shipped(curentLevel)) break;
+    layout = ShippedLayoutInstead(curentLevel, "cannot be walked: its navigation mesh does not build");
+    RemovePlacedObjects();
   }
-  badLines.Flush();
-  ReadBoundaries();
-  if (Level) LevelTheme::ForLayout(layout).Paint(*Level);
-  if (surface) surface->BuildNavMesh();
   Instatiate_AiPlayer();
   ActivatePlayer();
   if (GameController::Instance)
     GameController::Instance->StartSequence("Fad_Out", GameController::Instance->Fad_Out(SceneLoadingPanel));
   co_await WaitForSeconds{0.2};
   if (GameController::Instance) GameController::Instance->_gameStart = true;
+}
+
+void LevelGenerator::RemovePlacedObjects() {
+  if (!Level) return;
+  // Destroyed objects leave at the end of the frame; the next placement waits a frame first, so the
+  // boundary lookup never finds an old marker.
+  for (size_t i = 0; i < Level->childCount(); ++i) gameObject().scene().Destroy(Level->child(i));
 }
 
 void LevelGenerator::ReadBoundaries() {

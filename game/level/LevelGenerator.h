@@ -52,6 +52,8 @@ class LevelGenerator : public Component {
 
  private:
   Sequence Level_Instantiate();
+  std::string ShippedLayoutInstead(int n, const std::string& fault);
+  void RemovePlacedObjects();
   const Template* FindTemplate(const std::string& name) const;
   void PlaceObject(const Template& t, const LayoutEntry& entry);
   void ReadBoundaries();

@@ -98,10 +98,20 @@ TEST(LevelBuild, ALevelAboveThirtyWithoutItsStoredSourceFollowsTheChainToAShippe
   EXPECT_GT(LevelGenerator::Instance->boundary_top, 0.f);
 }
 
+// `count` crate lines on a grid over the 17 x 34 test floor.
+std::string Crates(int count) {
+  std::string lines;
+  for (int i = 0; i < count; ++i)
+    lines +=
+        "Box_G " + std::to_string(i % 8 * 2 - 7) + " 0 " + std::to_string(i / 8 % 14 * 2 + 3) + " 0 0 0\n";
+  return lines;
+}
+
 TEST(LevelBuild, AnUnusableStoredLayoutAboveThirtyIsReplacedByTheShippedChainLayout) {
   const std::string walls =
       "boundary_left -8 0 10 0 0 0\nboundary_right 8 0 10 0 0 0\n"
       "boundary_down 0 0 -3 0 0 0\nboundary_top 0 0 30 0 0 0\n";
+  const std::string floor = "ground 0 0 13 0 0 0 17 1 34\n";
   struct Case {
     const char* what;
     std::string layout;
@@ -123,6 +133,21 @@ TEST(LevelBuild, AnUnusableStoredLayoutAboveThirtyIsReplacedByTheShippedChainLay
        "header\nground 0 0 13 0 0 0 17 1 34\nboundary_left 8 0 10 0 0 0\n"
        "boundary_right -8 0 10 0 0 0\nboundary_down 0 0 -3 0 0 0\nboundary_top 0 0 30 0 0 0",
        "enclose no arena"},
+      {"a floor a million wide", "header\n" + walls + "ground 0 0 13 0 0 0 1e6 1 34",
+       "puts a floor of scale 1e+06 x 1 x 34 beyond the largest arena"},
+      {"a floor at the float limit", "header\n" + walls + "ground 0 0 13 0 0 0 3e38 1 3e38",
+       "beyond the largest arena"},
+      {"a vanishing floor", "header\n" + walls + "ground 0 0 13 0 0 0 1e-40 1 1e-40",
+       "has no walkable floor"},
+      {"a crate far below the floor", "header\n" + walls + floor + "Box_G 1 -1e30 20 0 0 0",
+       "puts \"Box_G\" at (1, -1e+30, 20), beyond the largest arena"},
+      // Passes every check on the text; only the mesh build finds that nothing is left to walk on.
+      {"a floor too small to walk once eroded", "header\n" + walls + "ground 0 0 13 0 0 0 2 1 2",
+       "cannot be walked: its navigation mesh does not build"},
+      {"250,000 extra crates", "header\n" + walls + floor + Crates(250000),
+       "bytes long, more than any arena needs"},
+      {"2,001 crates in a short text", "header\n" + walls + floor + Crates(2001),
+       "places more than 2000 objects, more than any arena needs"},
   };
   std::vector<Placed> shipped;
   std::string shippedText;
@@ -156,6 +181,30 @@ TEST(LevelBuild, ASmallButPlayableStoredLayoutAboveThirtyIsBuiltAsItStands) {
   ASSERT_TRUE(h.WaitForPlay());
   EXPECT_EQ(LevelObjects(h).size(), 6u);
   EXPECT_EQ(Prefs::GetString("Level_41"), layout);
+  EXPECT_FALSE(Log::Contains("uses the shipped layout"));
+}
+
+// The cover stays up no longer for a large stored layout than for the largest shipped one, which places
+// one object a frame.
+TEST(LevelBuild, ALargeAcceptedStoredLayoutIsPlacedWithinTheLoadingTimeOfTheShippedOnes) {
+  PlayHarness h;
+  Prefs::SetString("Level_30",
+                   "header\nground 0 0 13 0 0 0 17 1 34\nboundary_left -8 0 10 0 0 0\n"
+                   "boundary_right 8 0 10 0 0 0\nboundary_down 0 0 -3 0 0 0\nboundary_top 0 0 30 0 0 0\n" +
+                       Crates(1995));
+  h.StartLevel(41);
+  int frames = 0;
+  ASSERT_TRUE(h.StepUntil(
+      [&] {
+        ++frames;
+        const LevelGenerator* g = LevelGenerator::Instance.get();
+        return g && g->totalObjects > 0 && g->placedObjects == g->totalObjects;
+      },
+      1000));
+  EXPECT_EQ(LevelGenerator::Instance->totalObjects, 2000);
+  EXPECT_LE(frames, 302) << "the largest shipped layout takes 289 frames";
+  ASSERT_TRUE(h.WaitForPlay());
+  EXPECT_EQ(LevelObjects(h).size(), 2000u);
   EXPECT_FALSE(Log::Contains("uses the shipped layout"));
 }
 

@@ -31,10 +31,11 @@ TEST(LevelTheme, EveryShippedLevelFromThreeOnNamesAKnownPlace) {
     const std::string title = text->substr(0, text->find('\n'));
     const std::string theme = LevelTheme::ForLayout(*text).name;
     // A title naming a place the themes do not know falls back to the courtyard; only "compound" may.
-    if (theme == "courtyard")
+    if (theme == "courtyard") {
       EXPECT_TRUE(title.find("(courtyard") != std::string::npos ||
                   title.find("(compound") != std::string::npos)
           << title;
+    }
   }
 }
 
