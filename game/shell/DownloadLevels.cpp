@@ -1,5 +1,8 @@
 #include "game/shell/DownloadLevels.h"
 
+#include <set>
+#include <vector>
+
 #include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
 #include "engine/platform/DeviceInfo.h"
@@ -10,6 +13,23 @@
 #include "game/shell/ReminderStyle.h"
 
 namespace ss {
+namespace {
+
+// With one identifier lost, its reminder can be told only by its content: every boot reminder that no
+// saved key names is withdrawn, so that no day gets two.
+void CancelUnnamedReminders(NotificationScheduler& scheduler, int reminders) {
+  std::set<int> named;
+  for (int i = 0; i < reminders; ++i) {
+    const std::string key = Global_Variable::NotificationKey(i);
+    if (Prefs::HasKey(key)) named.insert(Prefs::GetInt(key, 0));
+  }
+  std::vector<int> unnamed;
+  for (const PendingNotification& n : scheduler.Pending())
+    if (n.title == DeviceInfo::AppName() && n.message.empty() && !named.count(n.id)) unnamed.push_back(n.id);
+  for (int id : unnamed) scheduler.Cancel(id);
+}
+
+}  // namespace
 
 void DownloadLevels::Awake() {
   Invoke("Loaded", kBootSeconds, [self = Ref<DownloadLevels>(this)] {
@@ -30,8 +50,11 @@ void DownloadLevels::ReplaceReminders() {
       const int id = Prefs::GetInt(key, 0);
       if (id > 0)
         scheduler.Cancel(id);
-      else
-        Log::Warn("saved \"" + key + "\" is not a reminder identifier; nothing to cancel, scheduling anew");
+      else {
+        Log::Warn("saved \"" + key +
+                  "\" is not a reminder identifier; withdrawing the reminders no key names, scheduling anew");
+        CancelUnnamedReminders(scheduler, kReminders);
+      }
     }
     seconds += 86400;
     const int id = scheduler.Schedule(

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cmath>
 #include <functional>
@@ -11,6 +12,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/core/Log.h"
@@ -269,20 +271,37 @@ TEST_F(Notifications, AnUnknownSmallIconFallsBackToTheFirstWithAWarning) {
 }
 
 // A desktop whose every call hangs until the test lets go, as a stuck D-Bus service or session manager
-// does for up to 25 s a call.
-struct HungDesktop {
-  std::shared_ptr<std::promise<void>> release = std::make_shared<std::promise<void>>();
-  std::shared_future<void> released = release->get_future().share();
+// does for up to 25 s a call. Where a call holds the caller, a watchdog lets go after 3 s, so the test
+// fails by its measure instead of hanging.
+class HungDesktop {
+ public:
+  HungDesktop()
+      : watchdog_([this] {
+          if (released_.wait_for(std::chrono::seconds(3)) == std::future_status::timeout) Release();
+        }) {}
+  ~HungDesktop() {
+    Release();
+    watchdog_.join();
+  }
+  void Release() {
+    if (!opened_.exchange(true)) gate_.set_value();
+  }
   NotificationScheduler::Delivery Delivery() const {
-    return {[gate = released](const Argv&) {
+    return {[gate = released_](const Argv&) {
               gate.wait();
               return 0;
             },
-            [gate = released](const PendingNotification&) {
+            [gate = released_](const PendingNotification&) {
               gate.wait();
               return true;
             }};
   }
+
+ private:
+  std::promise<void> gate_;
+  std::shared_future<void> released_ = gate_.get_future().share();
+  std::atomic<bool> opened_{false};
+  std::thread watchdog_;
 };
 
 TEST_F(Notifications, AServiceThatNeverAnswersHoldsNoFrame) {
@@ -307,7 +326,7 @@ TEST_F(Notifications, AServiceThatNeverAnswersHoldsNoFrame) {
     frame([&] { s->Update(); });
   }
   EXPECT_LT(longest, 0.050) << "seconds in the longest frame";
-  desktop.release->set_value();
+  desktop.Release();
   s->Flush();
   s->Update();
   s->Flush();

@@ -1,5 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <future>
+#include <memory>
+#include <thread>
+
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
@@ -89,6 +96,59 @@ TEST_F(Boot, ASavedIdentifierThatIsNoNumberIsSkippedWithALogLine) {
   ExpectTenRemindersFrom(kStart);
   EXPECT_TRUE(Log::Contains("saved \"notification_3\" is not a reminder identifier"));
   EXPECT_TRUE(Log::Contains("saved \"notification_4\" is not a reminder identifier"));
+}
+
+TEST_F(Boot, ALaunchAfterAnIdentifierWasDamagedLeavesOneReminderADay) {
+  h_.Load("BootScene");
+  for (const char* damage : {"seven", ""}) {
+    Prefs::SetString(Global_Variable::NotificationKey(3), damage);
+    now_ += 60;
+    Relaunch();
+    h_.Load("BootScene");
+    ExpectTenRemindersFrom(now_);
+  }
+  EXPECT_TRUE(Log::Contains("withdrawing the reminders no key names"));
+}
+
+// A session manager and a notification service that never answer, as a hung D-Bus does for 25 s a call:
+// the boot replaces its ten reminders and a due one falls due, and no frame waits for either.
+TEST_F(Boot, ADesktopThatNeverAnswersHoldsNoFrame) {
+  auto gate = std::make_shared<std::promise<void>>();
+  std::shared_future<void> released = gate->get_future().share();
+  auto opened = std::make_shared<std::atomic<bool>>(false);
+  const auto open = [gate, opened] {
+    if (!opened->exchange(true)) gate->set_value();
+  };
+  // Where a call holds the frame, the watchdog ends the wait, so the test fails by its measure, not a hang.
+  std::thread watchdog([released, open] {
+    if (released.wait_for(std::chrono::seconds(3)) == std::future_status::timeout) open();
+  });
+  NotificationScheduler::Install(std::make_unique<NotificationScheduler>(
+      NotificationScheduler::Delivery{[released](const std::vector<std::string>&) {
+                                        released.wait();
+                                        return 0;
+                                      },
+                                      [released](const PendingNotification&) {
+                                        released.wait();
+                                        return true;
+                                      }}));
+  double longest = 0;
+  for (int frame = 0; frame < 60; ++frame) {
+    const auto start = std::chrono::steady_clock::now();
+    if (frame == 0) {
+      Scheduler().Schedule({0.0, "due now", ""});
+      h_.Load("BootScene");
+    } else {
+      h_.Step();
+    }
+    longest =
+        std::max(longest, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+  }
+  EXPECT_LT(longest, 0.050) << "seconds in the longest frame";
+  EXPECT_EQ(Scheduler().Pending().size(), 11u);
+  open();
+  watchdog.join();
+  Scheduler().Flush();
 }
 
 TEST_F(Boot, ShadowsGoOffBelow2048MegabytesAndTheReportSaysSo) {

@@ -27,16 +27,19 @@ class ShellTest : public ::testing::Test {
   // A new launch as far as reminders go: the scheduler is made anew over the same store. The fake
   // session manager answers and records every command.
   void Relaunch() {
+    NotificationScheduler::Install(nullptr);  // the last launch's scheduler saves what it learnt first
     NotificationScheduler::Install(std::make_unique<NotificationScheduler>(
         NotificationScheduler::Delivery{[this](const std::vector<std::string>& argv) {
                                           commands_.push_back(argv);
                                           return 0;
                                         },
                                         nullptr}));
+    Scheduler().Flush();  // its commands run on the scheduler's own thread
   }
   NotificationScheduler& Scheduler() { return NotificationScheduler::Main(); }
   // Commands that add ("add N") or withdraw ("stop N") reminder N at the session manager, in order.
-  std::vector<std::string> ReminderCommands() const {
+  std::vector<std::string> ReminderCommands() {
+    Scheduler().Flush();
     std::vector<std::string> out;
     const std::string prefix = "shadowstep-reminder-";
     for (const auto& c : commands_) {
