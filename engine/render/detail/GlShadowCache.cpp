@@ -1,6 +1,7 @@
 #include "engine/render/detail/GlShadowCache.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
@@ -19,6 +20,9 @@ namespace {
 // The kept map of static shadows reaches this many texels past the frame's region on each side, so a
 // camera that follows the player redraws it about once per two units walked.
 constexpr int kStaticShadowMargin = 64;
+
+// Texel sizes per doubling a shadow region may take (steps of about 4 %).
+constexpr float kTexelSteps = 16.f;
 
 // Casters this far outside the view (units) still throw their shadows into it.
 constexpr float kShadowMargin = 2.f;
@@ -160,6 +164,9 @@ GlShadowCache::Region GlShadowCache::Fit(const RenderFrame& frame, int width, in
   const int cap = std::max(maxMapSize_, 16);
   float texel = 2.f * radius / static_cast<float>(FittedSize(width, height));
   texel = std::max(texel, std::max(extent.x, extent.y) / static_cast<float>(cap - 1));
+  // Rounded up to one of kTexelSteps sizes per doubling: the view's reach wobbles in its last bits as the
+  // camera moves, and the kept map serves only frames of the texel size it was drawn at.
+  texel = std::exp2(std::ceil(std::log2(texel) * kTexelSteps) / kTexelSteps);
   Region region;
   region.rotation = rotation;
   region.texel = texel;

@@ -552,17 +552,26 @@ TEST_F(GlRendererTest, KeptStaticShadowsMatchFreshOnesWhileTheCameraAndCastersMo
   ShadowLight({1.f, -1.f, 0.5f});
   const FloorAndBox scene = GreyFloorAndBox(60.f, 1.5f, {0.f, 2.f, 0.f});
   frame_.items.push_back({scene.box, Grey(), Mat4(1.f), RenderQueue::Opaque});  // the moving figure
+  // A perspective view's reach on the floor wobbles in its last bits as the camera moves; the kept map
+  // must survive that.
   struct Step {
     const char* name;
+    bool perspective;
     float cameraX, staticBoxX, figureZ;
     bool redrawsKeptMap;
   } steps[] = {
-      {"first frame", 0.f, 0.f, 2.f, true},          {"camera follows a little", 0.4f, 0.f, 2.f, false},
-      {"figure moves", 0.4f, 0.f, -2.5f, false},     {"static box moved", 0.4f, -2.f, -2.5f, true},
-      {"camera walks far", 12.f, -2.f, -2.5f, true},
+      {"first frame", false, 0.f, 0.f, 2.f, true},
+      {"camera follows a little", false, 0.4f, 0.f, 2.f, false},
+      {"figure moves", false, 0.4f, 0.f, -2.5f, false},
+      {"static box moved", false, 0.4f, -2.f, -2.5f, true},
+      {"camera walks far", false, 12.f, -2.f, -2.5f, true},
+      {"perspective view", true, 0.4f, -2.f, -2.5f, true},
+      {"perspective camera follows a little", true, 0.77f, -2.f, -2.5f, false},
+      {"and a little more", true, 1.13f, -2.f, -2.5f, false},
   };
   for (const Step& step : steps) {
     SCOPED_TRACE(step.name);
+    frame_.camera.orthographic = !step.perspective;
     frame_.camera.position.x = step.cameraX;
     frame_.items[1].model = glm::translate(Mat4(1.f), {step.staticBoxX, 2.f, 0.f});
     frame_.items[2].model = glm::translate(Mat4(1.f), {step.cameraX + 1.f, 1.f, step.figureZ});
