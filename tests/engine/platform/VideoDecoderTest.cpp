@@ -186,7 +186,10 @@ TEST(VideoDecoder, WithWaitingOffTakingAPictureNeverWaitsForItsDecoding) {
   for (int i = 0; i < kPictures; ++i) ASSERT_TRUE(waited->NextFrame(rgba, &seconds));
   const double perPicture = std::chrono::duration<double>(Clock::now() - start).count() / kPictures;
 
-  VideoDecoder::SetWaitForPictures(false);
+  struct WaitingOff {
+    WaitingOff() { VideoDecoder::SetWaitForPictures(false); }
+    ~WaitingOff() { VideoDecoder::SetWaitForPictures(true); }
+  } windowed;
   std::unique_ptr<VideoDecoder> polled = VideoDecoder::Open(file, &error);
   ASSERT_TRUE(polled) << error;
   int pictures = 0;
@@ -198,7 +201,6 @@ TEST(VideoDecoder, WithWaitingOffTakingAPictureNeverWaitsForItsDecoding) {
     pictures += next == VideoDecoder::Next::Picture;
     if (next == VideoDecoder::Next::NotYet) std::this_thread::yield();
   }
-  VideoDecoder::SetWaitForPictures(true);
   EXPECT_EQ(pictures, kPictures);
   EXPECT_LT(longest, perPicture / 2) << "one picture takes " << perPicture << " s to make";
 }
