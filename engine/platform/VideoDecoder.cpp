@@ -40,6 +40,9 @@ struct VideoDecoder::Impl {
   std::mutex mutex;
   std::condition_variable wake, ready;
   std::deque<Picture> ahead;
+  // Buffers handed back by the taker, decoded into again: no picture's memory is freed or made anew on
+  // the taking thread.
+  std::vector<std::vector<uint8_t>> spare;
   bool ended = false, rewinding = false, cannotRewind = false, stopping = false;
   std::thread worker;
 
@@ -61,8 +64,12 @@ struct VideoDecoder::Impl {
         ready.notify_all();
         continue;
       }
-      lock.unlock();
       Picture picture;
+      if (!spare.empty()) {
+        picture.rgba = std::move(spare.back());
+        spare.pop_back();
+      }
+      lock.unlock();
       const bool got = codec->NextFrame(picture.rgba, &picture.seconds);
       lock.lock();
       if (rewinding) continue;  // made before the start-over: dropped
@@ -77,8 +84,10 @@ struct VideoDecoder::Impl {
   // Caller holds the mutex.
   bool Take(std::vector<uint8_t>& rgba, double* seconds) {
     Picture& front = ahead.front();
-    rgba = std::move(front.rgba);
+    rgba.swap(front.rgba);
     if (seconds) *seconds = front.seconds;
+    if (front.rgba.capacity() > 0 && spare.size() <= static_cast<size_t>(kAhead))
+      spare.push_back(std::move(front.rgba));
     ahead.pop_front();
     wake.notify_all();
     return true;
