@@ -4,12 +4,13 @@
 #include "engine/core/Ref.h"
 #include "engine/core/Sequence.h"
 #include "engine/ui/Text.h"
+#include "game/flow/CoinTextOwner.h"
 
 namespace ss {
 
 /// The play scene's controller: the play flags, the win and loss flows with their panels, the
 /// continue countdown, the panel fades, the 2D / 3D view switch and the scene changes out of play.
-class GameController : public Component {
+class GameController : public Component, public CoinTextOwner {
  public:
   /// The scene's controller.
   static Ref<GameController> Instance;
@@ -30,7 +31,7 @@ class GameController : public Component {
   bool _gameOver = false;         // the level has been won or lost
 
   /// Shows the coin balance.
-  void Set_Coin_Text();
+  void Set_Coin_Text() override;
   /// Fades `obj` in over about 0.2 s (activating it first).
   Sequence Fad_In(Ref<GameObject> obj);
   /// Fades `obj` out over about 0.2 s, then deactivates it.

@@ -9,12 +9,12 @@
 #include "engine/prefs/Prefs.h"
 #include "game/flow/GameController.h"
 #include "game/flow/Global_Variable.h"
+#include "game/flow/TutorialRole.h"
 #include "game/guards/AiPlayer_Upgration.h"
 #include "game/guards/BulletFireController.h"
+#include "game/guards/GuardTarget.h"
 #include "game/guards/PatrolSettings.h"
 #include "game/level/LevelGenerator.h"
-#include "game/player/PlayerController.h"
-#include "game/tutorial/AiPlayer_Tutorial.h"
 
 namespace ss {
 namespace {
@@ -60,7 +60,7 @@ void AiPlayerController::OnEnable() { _getNewPath = true; }
 void AiPlayerController::Start() {
   if (Global_Variable::CurrentLevel() <= GameController::totalTutorialLevel) {
     SetEnabled(false);
-    if (auto* tutorial = gameObject().GetComponent<AiPlayer_Tutorial>()) tutorial->SetEnabled(true);
+    if (auto* tutorial = gameObject().GetComponent<TutorialRole>()) tutorial->TakeOver();
     return;
   }
   if (GameObject* player = FindPlayer()) Player = Ref<GameObject>(player);
@@ -289,7 +289,8 @@ void AiPlayerController::SetGun(bool on) {
 }
 
 GameObject* AiPlayerController::FindPlayer() const {
-  if (auto* player = gameObject().scene().FindObjectOfType<PlayerController>()) return &player->gameObject();
+  if (auto* player = dynamic_cast<Component*>(gameObject().scene().FindObjectOfType<GuardTarget>()))
+    return &player->gameObject();
   // A scene without the player's controller (a test arena) still names its player in the generator.
   if (LevelGenerator* g = LevelGenerator::Instance.get(); g && g->Player && g->Player->activeInHierarchy())
     return g->Player.get();

@@ -4,7 +4,6 @@
 #include "engine/core/Transform.h"
 #include "engine/render/Camera.h"
 #include "game/guards/AiPlayerController.h"
-#include "game/player/FeedbackEffects.h"
 
 namespace ss {
 
@@ -15,7 +14,7 @@ bool SpottedMarker::spotted() const {
 
 void SpottedMarker::LateUpdate() {
   const bool seen = spotted();
-  if (Cone) Cone->material.color = seen ? FeedbackEffects::kConeWarning : FeedbackEffects::kConeCalm;
+  if (Cone) Cone->material.color = seen ? kConeWarning : kConeCalm;
   if (!Mark) return;
   Mark->SetActive(seen);
   if (const Camera* camera = seen ? Camera::Main() : nullptr)

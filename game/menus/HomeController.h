@@ -6,6 +6,7 @@
 #include "engine/core/Ref.h"
 #include "engine/core/Sequence.h"
 #include "engine/ui/Text.h"
+#include "game/flow/CoinTextOwner.h"
 #include "game/shell/DailyReward.h"
 
 namespace ss {
@@ -13,7 +14,7 @@ namespace ss {
 /// The home screen's controller: shows the level and the balance, starts play, opens the settings panel
 /// and the skin shop with a fade, runs the rate flow, and is the service through which those panels
 /// close themselves and the coin flights refresh the balance.
-class HomeController : public Component {
+class HomeController : public Component, public CoinTextOwner {
  public:
   /// The loaded home scene's controller (the last one created).
   static Ref<HomeController> Instance;
@@ -34,7 +35,7 @@ class HomeController : public Component {
   /// The rate button: click, then the connectivity probe and the store page.
   void RateUs();
   /// Writes the balance into every label of Coin_Text, in list order.
-  void Set_Coin_Text();
+  void Set_Coin_Text() override;
   /// The back key: closes the open panel on top (bonus, shop, then settings) as its close button
   /// would, with the click and the fade-out. A bonus whose coins are flying, or a panel already
   /// fading out, stays as it is.

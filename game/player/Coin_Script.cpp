@@ -9,8 +9,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/UiLayout.h"
 #include "engine/ui/UiRect.h"
-#include "game/flow/GameController.h"
-#include "game/menus/HomeController.h"
+#include "game/flow/CoinTextOwner.h"
 #include "game/player/CounterPop.h"
 #include "game/shell/SoundManager.h"
 
@@ -77,11 +76,7 @@ void Coin_Script::OnDisable() {
 }
 
 void Coin_Script::ShowBalance(const Scene& scene) {
-  if (scene.FindObjectOfType<GameController>(true)) {
-    if (GameController::Instance) GameController::Instance->Set_Coin_Text();
-  } else if (HomeController::Instance) {
-    HomeController::Instance->Set_Coin_Text();
-  }
+  if (auto* owner = scene.FindObjectOfType<CoinTextOwner>(true)) owner->Set_Coin_Text();
 }
 
 bool Coin_Script::Follow(float distance) {

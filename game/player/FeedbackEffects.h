@@ -29,12 +29,6 @@ struct FeedbackEffects {
   // A bullet hit: the screen's edge glows red and fades, the health bar shakes.
   static constexpr FadeLook kHitVignette{0.6f, {0.95f, 0.05f, 0.05f, 0.75f}};
   static constexpr ShakeLook kHitBarShake{0.35f, 0.15f};
-
-  // Being spotted: a "!" over every guard that has the player in sight, and its cone turns to warning.
-  static constexpr float kSpottedMarkerHeight = 2.75f;  // above the guard's feet, units
-  static constexpr Vec4 kSpottedColor{1.f, 0.84f, 0.1f, 1.f};
-  static constexpr Vec4 kConeCalm{1.f, 0.95f, 0.55f, 0.42f};
-  static constexpr Vec4 kConeWarning{1.f, 0.25f, 0.15f, 0.5f};
 };
 
 }  // namespace ss

@@ -3,9 +3,9 @@
 #include "engine/core/Time.h"
 #include "engine/render/ParticleSystem.h"
 #include "game/flow/GameController.h"
+#include "game/flow/TutorialRole.h"
 #include "game/guards/AiPlayerController.h"
 #include "game/level/LevelGenerator.h"
-#include "game/tutorial/Player_Tutorial.h"
 
 namespace ss {
 
@@ -27,7 +27,7 @@ void ForEachGuard(Call call) {
 void PlayerController::Start() {
   if (IsTutorialLevel()) {
     SetEnabled(false);
-    if (auto* tutorial = gameObject().GetComponent<Player_Tutorial>()) tutorial->SetEnabled(true);
+    if (auto* tutorial = gameObject().GetComponent<TutorialRole>()) tutorial->TakeOver();
     return;
   }
   LookUpBody();

@@ -5,6 +5,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
 #include "engine/physics/Collider.h"
+#include "game/guards/GuardTarget.h"
 #include "game/player/PlayerSteering.h"
 
 namespace ss {
@@ -12,7 +13,7 @@ namespace ss {
 /// The player character outside the tutorial: taps on the floor walk there, taps on a guard attack
 /// it, a touch kills a guard, eight bullet hits kill the player; kills, hits and the death alert the
 /// guards, and the last kill or the death ends the level. Hands over to Player_Tutorial on a tutorial level.
-class PlayerController : public PlayerSteering {
+class PlayerController : public PlayerSteering, public GuardTarget {
  public:
   std::vector<Ref<GameObject>> DieEffects;  // shown in turn where a guard dies; each carries a ParticleSystem
   int i = 0;                                // next entry of DieEffects

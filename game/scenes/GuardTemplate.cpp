@@ -11,7 +11,6 @@
 #include "game/guards/FieldOfView.h"
 #include "game/guards/PatrolSettings.h"
 #include "game/guards/SpottedMarker.h"
-#include "game/player/FeedbackEffects.h"
 #include "game/player/TintFlash.h"
 #include "game/scenes/BulletTemplate.h"
 #include "game/scenes/Figure.h"
@@ -61,7 +60,7 @@ constexpr ParticleBurstDef kMuzzleFlash{.count = 8,
 // A round yellow sign with a dark "!", its face towards -z: the marker turns it to face the camera.
 GameObject& SpottedSign(GameObject& root) {
   GameObject& sign = root.scene().CreateObject("Spotted", &root);
-  sign.transform().SetLocalPosition({0.f, FeedbackEffects::kSpottedMarkerHeight, 0.f});
+  sign.transform().SetLocalPosition({0.f, SpottedMarker::kMarkHeight, 0.f});
   auto flat = [](Vec4 c) {
     SurfaceMaterial m = kit::Plain(c);
     m.unlit = true;
@@ -69,7 +68,7 @@ GameObject& SpottedSign(GameObject& root) {
     return m;
   };
   GameObject& disc = kit::Visual(sign, "Disc", kit::UnitCylinder(), {0.f, 0.f, 0.f}, {1.f, 0.04f, 1.f},
-                                 flat(FeedbackEffects::kSpottedColor));
+                                 flat(SpottedMarker::kMarkColor));
   disc.transform().SetLocalRotation(Euler(90.f, 0.f, 0.f));
   const Vec4 ink{0.12f, 0.08f, 0.05f, 1.f};
   kit::Visual(sign, "Bar", kit::UnitBox(), {0.f, 0.1f, -0.05f}, {0.16f, 0.44f, 0.02f}, flat(ink));
@@ -84,7 +83,7 @@ MeshRenderer& ViewCone(GameObject& root) {
   MeshFilter& filter = cone.AddComponent<MeshFilter>();
   MeshRenderer& renderer = cone.AddComponent<MeshRenderer>();
   renderer.queue = RenderQueue::FloorDecal;
-  renderer.material.color = FeedbackEffects::kConeCalm;
+  renderer.material.color = SpottedMarker::kConeCalm;
   renderer.material.texture = "conefade";  // a soft far rim
   renderer.material.transparent = true;
   renderer.material.unlit = true;

@@ -5,12 +5,13 @@
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "engine/nav/NavMeshAgent.h"
+#include "game/flow/TutorialRole.h"
 
 namespace ss {
 
 /// A tutorial guard: walks a scripted route to `targetPo` at the speed the tutorial player sets, waits
 /// there, and dies when the tutorial player touches it.
-class AiPlayer_Tutorial : public Component {
+class AiPlayer_Tutorial : public Component, public TutorialRole {
  public:
   Vec3 targetPo{0.f};  // end of this guard's route
   Ref<NavMeshAgent> AiPlayer_NavMeshAgent;
@@ -27,6 +28,8 @@ class AiPlayer_Tutorial : public Component {
   /// Whether Destroy_AiPlayer has run.
   bool dying() const { return dying_; }
 
+  /// The guard's controller handed over on a tutorial level: enables this part.
+  void TakeOver() override { SetEnabled(true); }
   void Start() override;
   void Update() override;
 

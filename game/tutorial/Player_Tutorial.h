@@ -1,6 +1,7 @@
 #pragma once
 #include "engine/core/Sequence.h"
 #include "engine/physics/Collider.h"
+#include "game/flow/TutorialRole.h"
 #include "game/player/PlayerSteering.h"
 
 namespace ss {
@@ -8,7 +9,7 @@ namespace ss {
 /// The player character in the tutorial levels: taps are taken only while the hint is shown and only
 /// on a guard; the tapped guard is attacked while the guards walk slowly, and one second after each kill
 /// the guards stop and the hint returns over the first guard still listed. No death effects, no alerts.
-class Player_Tutorial : public PlayerSteering {
+class Player_Tutorial : public PlayerSteering, public TutorialRole {
  public:
   /// Height of the red hint marker over its guard, units.
   static constexpr float kRedSpotHeight = 2.6f;
@@ -22,6 +23,8 @@ class Player_Tutorial : public PlayerSteering {
   /// Stops every listed guard by setting its navigation speed to 0 (the dying one too).
   void Speed_Decrease();
 
+  /// The player controller handed over on a tutorial level: enables this part.
+  void TakeOver() override { SetEnabled(true); }
   /// First frame after the player controller handed over: counts the guards and schedules the first hint.
   void Start() override;
   /// A contact began (also while disabled): a tutorial guard is killed, a bullet hits.

@@ -7,6 +7,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "game/flow/GameController.h"
 #include "game/guards/AiPlayerController.h"
+#include "game/guards/SpottedMarker.h"
 #include "game/level/LevelGenerator.h"
 #include "game/player/FeedbackEffects.h"
 #include "game/player/PlayFeedback.h"
@@ -116,7 +117,7 @@ TEST_F(Feedback, TheSignAndTheWarningConeShowExactlyWhileTheGuardHasThePlayerInS
     h_.Step();
     guard._isFiring = firing;  // the guard's own sight may have changed it during the frame
     EXPECT_EQ(sign.activeSelf(), firing);
-    EXPECT_EQ(cone.material.color, firing ? FeedbackEffects::kConeWarning : FeedbackEffects::kConeCalm);
+    EXPECT_EQ(cone.material.color, firing ? SpottedMarker::kConeWarning : SpottedMarker::kConeCalm);
   }
   guard._isDie = true;
   h_.Step();
