@@ -75,6 +75,37 @@ TEST_F(Sequences, NextFrameWaitResumesOncePerFrame) {
   EXPECT_EQ(t.log.size(), 4u);
 }
 
+// Something that finishes by itself, as an HTTP request or a background job does.
+struct Chore {
+  bool done = false;
+  bool IsDone() const { return done; }
+};
+
+class Awaiting : public Component {
+ public:
+  std::vector<uint64_t> resumedFrames;
+  Sequence AwaitBoth(const Chore& first, const Chore& second) {
+    co_await UntilDone(first);
+    resumedFrames.push_back(Time::frameCount());
+    co_await UntilDone(second);
+    resumedFrames.push_back(Time::frameCount());
+  }
+};
+
+TEST_F(Sequences, UntilDoneResumesInTheFirstFrameItsSubjectIsDoneAndGoesOnAtOnceWhenItAlreadyIs) {
+  Awaiting& a = scene().CreateObject("A").AddComponent<Awaiting>();
+  Chore first, second;
+  second.done = true;
+  a.StartSequence("AwaitBoth", a.AwaitBoth(first, second));
+  Step(3);
+  EXPECT_TRUE(a.resumedFrames.empty());
+  first.done = true;
+  const uint64_t frame = Time::frameCount();
+  Step();
+  EXPECT_EQ(a.resumedFrames, (std::vector<uint64_t>{frame + 1, frame + 1}))
+      << "the second wait was over already and did not cost a frame";
+}
+
 TEST_F(Sequences, StopByNameStopsEveryInstanceOfThatName) {
   Timed& t = scene().CreateObject("T").AddComponent<Timed>();
   t.StartSequence("EveryFrame", t.EveryFrame());
