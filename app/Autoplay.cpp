@@ -33,8 +33,9 @@ namespace {
 
 // Kept between the bot and a guard's detection volume: the guard may turn while the bot walks.
 constexpr float kSightMargin = 1.f;
-// Closer than this the bot rushes a guard that sees it instead of hiding.
-constexpr float kRushDistance = 6.f;
+// Closer than this the bot rushes a guard that sees it instead of hiding: within a strike of it. From
+// farther off, on the alert levels above 30, the fire on the way costs more hits than hiding does.
+constexpr float kRushDistance = 3.f;
 // From this close a strike is quicker than the guard's aim.
 constexpr float kStrikeDistance = 3.5f;
 // Frames between taps: a person does not tap every frame.

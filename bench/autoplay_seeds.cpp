@@ -2,6 +2,7 @@
 // one within the allowed attempts, and where the others stopped.
 //
 //   autoplay_seeds --seeds 1-60 [--from 1] [--levels 30] [--attempts 5] [--minutes 60] [--jobs 6]
+//                  [--lines 1]
 //
 // Each seed is a fresh game (in-memory store) started at the boot scene, at level `--from`, and plays
 // `--levels` levels from there, in a process of its own, so
@@ -46,8 +47,9 @@ struct Options {
   int from = 1;  // the saved level a fresh store starts at
   int levels = 30;
   int attempts = 5;
-  int minutes = 60;  // game minutes per seed
-  int jobs = 1;      // seeds played side by side
+  int minutes = 60;    // game minutes per seed
+  int jobs = 1;        // seeds played side by side
+  bool lines = false;  // one line per level as well
 };
 
 std::optional<Options> Parse(int argc, char** argv) {
@@ -68,11 +70,14 @@ std::optional<Options> Parse(int argc, char** argv) {
       o.minutes = std::atoi(value.c_str());
     } else if (key == "--jobs") {
       o.jobs = std::atoi(value.c_str());
+    } else if (key == "--lines") {
+      o.lines = value == "1";
     } else {
       return std::nullopt;
     }
   }
-  if (argc % 2 == 0 || o.from < 1 || o.levels < 1 || o.attempts < 1 || o.minutes < 1 || o.jobs < 1) return std::nullopt;
+  if (argc % 2 == 0 || o.from < 1 || o.levels < 1 || o.attempts < 1 || o.minutes < 1 || o.jobs < 1)
+    return std::nullopt;
   return o;
 }
 
@@ -82,7 +87,7 @@ bool PlaySeed(int seed, const Options& o) {
   ss::Prefs::SetInt("CurrentLevel", o.from);
   if (!game->LoadScene("BootScene")) return false;
   const int last = o.from + o.levels - 1;
-  const auto results = ss::Autoplay(*game).Run(last, o.minutes * 60 * 50, nullptr);
+  const auto results = ss::Autoplay(*game).Run(last, o.minutes * 60 * 50, o.lines ? &std::cout : nullptr);
   int worst = 0, worstLevel = 0;
   double seconds = 0;
   bool ok = static_cast<int>(results.size()) == o.levels;
@@ -94,11 +99,12 @@ bool PlaySeed(int seed, const Options& o) {
       worstLevel = r.level;
     }
   }
-  std::printf("seed %d: %zu of %d levels won, most attempts %d (level %d), %.0f s of play%s\n", seed,
-              results.size(), o.levels, worst, worstLevel, seconds,
-              static_cast<int>(results.size()) < o.levels
-                  ? (" - stopped at level " + std::to_string(o.from + static_cast<int>(results.size()))).c_str()
-                  : "");
+  std::printf(
+      "seed %d: %zu of %d levels won, most attempts %d (level %d), %.0f s of play%s\n", seed, results.size(),
+      o.levels, worst, worstLevel, seconds,
+      static_cast<int>(results.size()) < o.levels
+          ? (" - stopped at level " + std::to_string(o.from + static_cast<int>(results.size()))).c_str()
+          : "");
   std::fflush(stdout);
   return ok;
 }
@@ -108,7 +114,8 @@ bool PlaySeed(int seed, const Options& o) {
 int main(int argc, char** argv) {
   const auto options = Parse(argc, argv);
   if (!options) {
-    std::fprintf(stderr, "usage: autoplay_seeds --seeds A-B [--from N] [--levels N] [--attempts N] [--minutes N]\n");
+    std::fprintf(stderr,
+                 "usage: autoplay_seeds --seeds A-B [--from N] [--levels N] [--attempts N] [--minutes N]\n");
     return 2;
   }
   ss::Log::SetEcho(false);

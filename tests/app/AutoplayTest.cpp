@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <sstream>
+#include <vector>
 
 #include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
@@ -49,6 +50,34 @@ TEST(Autoplay, WinsEveryShippedLevelFromAFreshStoreWithinFiveAttempts) {
     EXPECT_LE(results[i].attempts, 5) << "level " << results[i].level;
   }
   EXPECT_NE(lines.str().find("level 30: 8 guards, won"), std::string::npos);
+}
+
+// Levels above 30 where the bot once needed a sixth attempt: each seed plays from a fresh store at its
+// starting level up to the last listed level, so every level meets the layouts and guards it met then.
+TEST(Autoplay, WinsTheAlertLevelsAboveThirtyWithinFiveAttempts) {
+  struct Case {
+    uint64_t seed;
+    int from;
+    std::vector<int> levels;
+  };
+  const Case cases[] = {{4, 500, {504, 505}}, {9, 31, {51}}, {29, 500, {512}}};
+  Log::SetEcho(false);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "seed " << c.seed << " from level " << c.from);
+    const auto game = StartUnattendedGame(c.seed);
+    Prefs::SetInt("CurrentLevel", c.from);
+    ASSERT_TRUE(game->LoadScene("BootScene"));
+    std::ostringstream lines;
+    const auto results = Autoplay(*game).Run(c.levels.back(), 3600 * 50, &lines);
+    ASSERT_EQ(results.size(), static_cast<size_t>(c.levels.back() - c.from + 1)) << lines.str();
+    for (const int level : c.levels) {
+      const auto& r = results[level - c.from];
+      EXPECT_EQ(r.level, level);
+      EXPECT_TRUE(r.won) << lines.str();
+      EXPECT_LE(r.attempts, 5) << "level " << level << "\n" << lines.str();
+    }
+  }
+  Log::SetEcho(true);
 }
 
 TEST(Autoplay, AGuardItCannotTakeMakesItChangeItsPlanAndTakeTheOthers) {
