@@ -4,7 +4,7 @@ BUILD_ASAN ?= build-asan
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=RelWithDebInfo
 
-.PHONY: play test test-sanitize deps build build-asan bench
+.PHONY: play test test-sanitize deps build build-asan bench web serve-web test-web
 
 deps:
 	@bash scripts/install-deps.sh
@@ -31,4 +31,18 @@ test-sanitize: build-asan
 # Every benchmark program, then each figure beside its goal or its peer.
 bench: build
 	@for b in $(BUILD)/bench/*_bench; do echo "== $$b"; $$b --benchmark_color=false; done | tee $(BUILD)/bench.log
+	@bash scripts/web-bench.sh $(BUILD)/app/shadowstep | tee -a $(BUILD)/bench.log
 	@echo "== figures"; sed 's/\x1b\[[0-9;]*m//g' $(BUILD)/bench.log | grep '^figure |'
+
+# The browser build: the page in build-web/, served on loopback, and its tests in headless Chromium.
+web:
+	@bash scripts/web-build.sh
+
+serve-web: web
+	@bash scripts/web-serve.sh build-web
+
+# The replay test compares the page's saves with the native program's, so that is built too.
+test-web: web deps
+	@cmake -S . -B $(BUILD) $(CMAKE_FLAGS) > /dev/null
+	@cmake --build $(BUILD) -j $(JOBS) --target shadowstep
+	@python3 tests/web/run_web_tests.py build-web $(BUILD)/app/shadowstep

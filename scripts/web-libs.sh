@@ -6,9 +6,12 @@ set -euo pipefail
 
 cache="${SHADOWSTEP_WEB_CACHE:-$HOME/.cache/shadowstep-web}"
 src="$cache/src"
-prefix="$cache/prefix"
+# The platform's workers (reminder delivery, the ad stand-in, media jobs) are threads, so every library
+# is built for shared memory; a new flag set gets a prefix of its own.
+flags="-pthread"
+prefix="$cache/prefix-threads"
 jobs="${JOBS:-8}"
-mkdir -p "$src" "$prefix" "$cache/build" "$cache/stamps"
+mkdir -p "$src" "$prefix" "$cache/build-threads" "$prefix/stamps"
 
 # The source package name and the directory its sources unpack to.
 fetch() {
@@ -26,50 +29,51 @@ fetch() {
 cmake_lib() {
   local name="$1" dir="$2"
   shift 2
-  [ -f "$cache/stamps/$name" ] && return 0
+  [ -f "$prefix/stamps/$name" ] && return 0
   echo "web-libs: building $name" >&2
-  local build="$cache/build/$name"
+  local build="$cache/build-threads/$name"
   rm -rf "$build"
   emcmake cmake -S "$dir" -B "$build" -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$prefix" \
     -DCMAKE_PREFIX_PATH="$prefix" -DCMAKE_FIND_ROOT_PATH="$prefix" -DBUILD_SHARED_LIBS=OFF \
-    -DCMAKE_POSITION_INDEPENDENT_CODE=OFF "$@" > "$build.log" 2>&1 ||
+    -DCMAKE_POSITION_INDEPENDENT_CODE=OFF -DCMAKE_C_FLAGS="$flags" -DCMAKE_CXX_FLAGS="$flags" "$@" > "$build.log" 2>&1 ||
     { tail -n 30 "$build.log" >&2; exit 1; }
   cmake --build "$build" -j "$jobs" >> "$build.log" 2>&1 || { tail -n 30 "$build.log" >&2; exit 1; }
   cmake --install "$build" >> "$build.log" 2>&1 || { tail -n 30 "$build.log" >&2; exit 1; }
-  touch "$cache/stamps/$name"
+  touch "$prefix/stamps/$name"
 }
 
 # zlib's CMake file wants a Windows resource that Debian's source leaves out; its own configure does not.
-if [ ! -f "$cache/stamps/zlib" ]; then
+if [ ! -f "$prefix/stamps/zlib" ]; then
   echo "web-libs: building zlib" >&2
-  build="$cache/build/zlib"
+  build="$cache/build-threads/zlib"
   rm -rf "$build" && cp -r "$(fetch zlib zlib)" "$build"
-  (cd "$build" && emconfigure ./configure --static --prefix="$prefix" && emmake make -j "$jobs" install) \
+  (cd "$build" && CFLAGS="$flags" emconfigure ./configure --static --prefix="$prefix" &&
+     emmake make -j "$jobs" install) \
     > "$build.log" 2>&1 || { tail -n 30 "$build.log" >&2; exit 1; }
-  touch "$cache/stamps/zlib"
+  touch "$prefix/stamps/zlib"
 fi
 cmake_lib libpng "$(fetch libpng1.6 libpng1.6)" -DPNG_SHARED=OFF -DPNG_TESTS=OFF -DPNG_EXECUTABLES=OFF \
   -DZLIB_ROOT="$prefix"
 # libjpeg-turbo's tools do not link for the browser, and its size probe misreads there: only the library
 # is built, with the size given.
-if [ ! -f "$cache/stamps/libjpeg" ]; then
+if [ ! -f "$prefix/stamps/libjpeg" ]; then
   echo "web-libs: building libjpeg" >&2
   dir="$(fetch libjpeg-turbo libjpeg-turbo)"
-  build="$cache/build/libjpeg"
+  build="$cache/build-threads/libjpeg"
   rm -rf "$build"
   (emcmake cmake -S "$dir" -B "$build" -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$prefix" -DENABLE_SHARED=OFF -DENABLE_STATIC=ON \
-     -DWITH_SIMD=OFF -DWITH_TURBOJPEG=OFF -DSIZE_T=4 &&
+     -DWITH_SIMD=OFF -DWITH_TURBOJPEG=OFF -DSIZE_T=4 -DCMAKE_C_FLAGS="$flags" &&
    cmake --build "$build" -j "$jobs" --target jpeg-static) > "$build.log" 2>&1 ||
     { tail -n 30 "$build.log" >&2; exit 1; }
   cp "$build/libjpeg.a" "$prefix/lib/"
   cp "$dir/jpeglib.h" "$dir/jerror.h" "$dir/jmorecfg.h" "$build/jconfig.h" "$prefix/include/"
   mkdir -p "$prefix/lib/pkgconfig" && cp "$build/pkgscripts/libjpeg.pc" "$prefix/lib/pkgconfig/"
-  touch "$cache/stamps/libjpeg"
+  touch "$prefix/stamps/libjpeg"
 fi
 cmake_lib freetype "$(fetch freetype freetype)" -DFT_DISABLE_BZIP2=ON -DFT_DISABLE_HARFBUZZ=ON \
   -DFT_DISABLE_BROTLI=ON -DFT_DISABLE_PNG=ON -DFT_REQUIRE_ZLIB=ON -DZLIB_ROOT="$prefix"
-cmake_lib sdl2 "$(fetch libsdl2 libsdl2)" -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF -DSDL_PTHREADS=OFF \
-  -DSDL_THREADS=OFF
+cmake_lib sdl2 "$(fetch libsdl2 libsdl2)" -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF -DSDL_PTHREADS=ON \
+  -DSDL_THREADS=ON
 cmake_lib sdl2_ttf "$(fetch libsdl2-ttf libsdl2-ttf)" -DSDL2TTF_SAMPLES=OFF -DSDL2TTF_VENDORED=OFF \
   -DSDL2TTF_HARFBUZZ=OFF -DSDL2_DIR="$prefix/lib/cmake/SDL2"
 cmake_lib sdl2_mixer "$(fetch libsdl2-mixer libsdl2-mixer)" -DSDL2MIXER_SAMPLES=OFF -DSDL2MIXER_DEPS_SHARED=OFF \
@@ -86,17 +90,17 @@ cmake_lib recast "$(fetch recastnavigation recastnavigation)" -DRECASTNAVIGATION
   -DRECASTNAVIGATION_TESTS=OFF -DRECASTNAVIGATION_EXAMPLES=OFF
 
 # SQLite's tree makes its one-file amalgamation with its own generator; the library is that file compiled.
-if [ ! -f "$cache/stamps/sqlite" ]; then
+if [ ! -f "$prefix/stamps/sqlite" ]; then
   echo "web-libs: building sqlite" >&2
   dir="$(fetch sqlite3 sqlite3)"
-  build="$cache/build/sqlite"
+  build="$cache/build-threads/sqlite"
   rm -rf "$build" && mkdir -p "$build"
   (cd "$build" && "$dir/configure" --disable-tcl > "$build.log" 2>&1 && make sqlite3.c >> "$build.log" 2>&1) ||
     { tail -n 30 "$build.log" >&2; exit 1; }
-  emcc -O2 -c "$build/sqlite3.c" -o "$build/sqlite3.o" -DSQLITE_THREADSAFE=0 -DSQLITE_OMIT_LOAD_EXTENSION
+  emcc -O2 $flags -c "$build/sqlite3.c" -o "$build/sqlite3.o" -DSQLITE_THREADSAFE=1 -DSQLITE_OMIT_LOAD_EXTENSION
   emar rcs "$prefix/lib/libsqlite3.a" "$build/sqlite3.o"
   cp "$build/sqlite3.h" "$prefix/include/"
-  touch "$cache/stamps/sqlite"
+  touch "$prefix/stamps/sqlite"
 fi
 
 echo "$prefix"

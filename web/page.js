@@ -1,6 +1,8 @@
 // The page's side of the game: URL parameters become the program's options, the saves live on an
 // IndexedDB-backed folder that is written through after each change, and the report reaches the page.
 (function () {
+  // The worker threads load this script too; the page's side runs on the page only.
+  if (typeof window === 'undefined') return;
   const kSaveDir = '/save';
   const kReplayFile = '/tmp/replay.txt';
   const kReportFile = '/tmp/report.json';
@@ -59,7 +61,9 @@
     walk(kSaveDir);
     return out.join('|');
   }
+  window.shadowstepSavesPending = true;
   function persist() {
+    window.shadowstepSavesPending = saveState.enabled && (saveState.syncing || saveState.again);
     if (!saveState.enabled) return;
     const stamps = saveStamps();
     if (stamps === saveState.stamps) return;
@@ -69,8 +73,10 @@
     }
     saveState.stamps = stamps;
     saveState.syncing = true;
+    window.shadowstepSavesPending = true;
     FS.syncfs(false, (err) => {
       saveState.syncing = false;
+      window.shadowstepSavesPending = saveState.again;
       if (err) {
         saveState.enabled = false;
         persistFailed(String(err.message || err));
@@ -84,6 +90,8 @@
   Module.preRun = Module.preRun || [];
   Module.preRun.push(() => {
     ENV.SDL_VIDEODRIVER = 'emscripten';
+    // The shadow choice follows the phone's memory where the browser tells it (in GiB), else 4 GiB.
+    ENV.SHADOWSTEP_DEVICE_MEMORY_MB = String(Math.round((navigator.deviceMemory || 4) * 1024));
     if (query.has('replay')) FS.writeFile(kReplayFile, query.get('replay'));
     FS.mkdir(kSaveDir);
     try {
@@ -108,9 +116,23 @@
     console.log('SHADOWSTEP_REPORT ' + json);
   }
   Module.publishReport = publishReport;
+  // The game's frame loop, one frame per animation frame. The program handed over with its stack in
+  // use above `stackBelow`; once it has unwound, every call from the page runs below that.
+  Module.startFrames = (stackBelow, loop) => {
+    Promise.resolve().then(() => stackRestore(stackBelow));
+    const frame = () => {
+      if (Module._ss_web_frame(loop)) requestAnimationFrame(frame);
+    };
+    requestAnimationFrame(frame);
+  };
+  // Figures for the benchmark: when the first frame was drawn, when each frame ended, the heap's size.
+  window.shadowstepFrameEnds = [];
   Module.afterFrame = (frame) => {
-    if (frame === 1) window.shadowstepFirstFrameMs = performance.now();
+    const now = performance.now();
+    if (frame === 1) window.shadowstepFirstFrameMs = now;
     window.shadowstepFrames = frame;
+    window.shadowstepFrameEnds.push(now);
+    window.shadowstepHeapBytes = HEAP8.length;
     persist();
   };
   // A run that ends by itself (the bot) has written its report file.
@@ -119,6 +141,12 @@
     persist();
     if (FS.analyzePath(kReportFile).exists) publishReport(FS.readFile(kReportFile, { encoding: 'utf8' }));
   });
+  // A reminder shows only while the page is open, and only once the player has allowed notifications.
+  Module.showNotification = (app, title, body) => {
+    if (typeof Notification === 'undefined' || Notification.permission !== 'granted') return 0;
+    new Notification(title, { body: body, tag: app });
+    return 1;
+  };
   Module.print = (text) => console.log(text);
   Module.printErr = (text) => console.warn(text);
 })();

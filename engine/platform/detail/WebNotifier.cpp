@@ -12,13 +12,9 @@ namespace ss::detail {
 bool ShowDesktopNotification(const std::string& app, const std::string& title, const std::string& message,
                              const std::string& iconName) {
   (void)iconName;
-  const int shown = EM_ASM_INT(
-      {
-        if (typeof Notification == = 'undefined' || Notification.permission != = 'granted') return 0;
-        new Notification(UTF8ToString($1), {body : UTF8ToString($2), tag : UTF8ToString($0)});
-        return 1;
-      },
-      app.c_str(), title.c_str(), message.c_str());
+  const int shown =
+      EM_ASM_INT({ return Module.showNotification(UTF8ToString($0), UTF8ToString($1), UTF8ToString($2)); },
+                 app.c_str(), title.c_str(), message.c_str());
   static bool warned = false;
   if (!shown && !warned) {
     warned = true;
