@@ -85,6 +85,9 @@ class AdsSdk {
   /// A banner view for `adUnitId` of `size` at `position`, not yet loading.
   virtual std::shared_ptr<BannerView> CreateBannerView(const std::string& adUnitId, AdSize size,
                                                        AdPosition position) = 0;
+  /// Unpaced runs, once a frame: returns when every banner load asked for so far has raised its event, so
+  /// a load takes no game time and a run repeats at any load. An SDK that cannot tell returns at once.
+  virtual void WaitForLoads() {}
 
   /// The SDK game code uses; the stand-in is installed on first use when none is.
   static AdsSdk& Main();

@@ -28,7 +28,9 @@ bool AllDigits(std::string_view text) {
 struct LoadState {
   std::mutex mutex;
   std::condition_variable wake;
-  uint64_t asked = 0;  // LoadAd calls so far; the worker serves the newest
+  std::condition_variable idle;
+  uint64_t asked = 0;   // LoadAd calls so far; the worker serves the newest
+  uint64_t raised = 0;  // the newest load whose event has been raised
   bool destroyed = false;
 };
 
@@ -65,6 +67,7 @@ class StandInBannerView : public BannerView, public std::enable_shared_from_this
       state_->destroyed = true;
     }
     state_->wake.notify_all();
+    state_->idle.notify_all();
     if (worker_.joinable()) {
       if (worker_.get_id() == std::this_thread::get_id())
         worker_.detach();  // it returns from the handler to find the view destroyed
@@ -75,6 +78,12 @@ class StandInBannerView : public BannerView, public std::enable_shared_from_this
   }
 
   const std::string& AdUnitId() const override { return adUnitId_; }
+
+  // Returns once the newest load has raised its event, or the view is destroyed.
+  void WaitForLoad() const {
+    std::unique_lock lock(state_->mutex);
+    state_->idle.wait(lock, [&] { return state_->destroyed || state_->raised == state_->asked; });
+  }
 
  private:
   // Worker thread: each load waits out the delay unless a newer load or the end comes first, then raises
@@ -94,6 +103,8 @@ class StandInBannerView : public BannerView, public std::enable_shared_from_this
       self->Raise();
       self.reset();
       lock.lock();
+      state->raised = served;
+      state->idle.notify_all();
     }
   }
 
@@ -177,7 +188,22 @@ AdSize StandInAds::AnchoredAdaptiveBannerSize(int width) {
 }
 
 std::shared_ptr<BannerView> StandInAds::CreateBannerView(const std::string& adUnitId, AdSize, AdPosition) {
-  return std::make_shared<StandInBannerView>(adUnitId, loadDelaySeconds_);
+  auto view = std::make_shared<StandInBannerView>(adUnitId, loadDelaySeconds_);
+  std::lock_guard lock(viewsMutex_);
+  std::erase_if(views_, [](const std::weak_ptr<BannerView>& v) { return v.expired(); });
+  views_.push_back(view);
+  return view;
+}
+
+void StandInAds::WaitForLoads() {
+  std::vector<std::weak_ptr<BannerView>> views;
+  {
+    std::lock_guard lock(viewsMutex_);
+    views = views_;
+  }
+  for (const std::weak_ptr<BannerView>& v : views)
+    if (std::shared_ptr<BannerView> view = v.lock())
+      static_cast<const StandInBannerView&>(*view).WaitForLoad();
 }
 
 }  // namespace ss

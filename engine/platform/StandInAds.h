@@ -1,7 +1,10 @@
 #pragma once
 // Our own stand-in for an advertising SDK: it checks ad unit ids, "loads" on a worker thread and shows a
 // house banner in the bottom strip. Nothing leaves the machine.
+#include <memory>
+#include <mutex>
 #include <string_view>
+#include <vector>
 
 #include "engine/platform/AdsSdk.h"
 
@@ -24,9 +27,13 @@ class StandInAds : public AdsSdk {
   AdSize AnchoredAdaptiveBannerSize(int width) override;
   std::shared_ptr<BannerView> CreateBannerView(const std::string& adUnitId, AdSize size,
                                                AdPosition position) override;
+  /// Waits out the delay of every live view's load in flight, and its event.
+  void WaitForLoads() override;
 
  private:
   double loadDelaySeconds_;
+  std::mutex viewsMutex_;                         // a handler on a worker may make a view
+  std::vector<std::weak_ptr<BannerView>> views_;  // every view made, for WaitForLoads
 };
 
 }  // namespace ss

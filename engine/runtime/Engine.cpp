@@ -221,10 +221,12 @@ void Engine::StepFrameWithDelta(double dt) {
   scene->RunUpdate();
   if (!paused) NavSystem::StepAgents(static_cast<float>(dt));
   // Unpaced frames give the network no game time: an answer lands in the same frame at any load.
-  if (options_.waitForNetwork)
+  if (options_.waitForNetwork) {
     HttpClient::Main().UpdateUntilIdle();
-  else
+    AdsSdk::Main().WaitForLoads();
+  } else {
     HttpClient::Main().Update();
+  }
   NotificationScheduler::Main().Update();
   if (!paused) scene->RunSequences();
   scene->RunLateUpdate();

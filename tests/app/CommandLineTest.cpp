@@ -339,13 +339,14 @@ TEST_F(Executable, AHeadlessRunMeetsASlowAdServersAnswerInItsFirstFramesEveryTim
   const std::string previous =
       std::getenv("SHADOWSTEP_AD_SERVER_URL") ? std::getenv("SHADOWSTEP_AD_SERVER_URL") : "";
   setenv("SHADOWSTEP_AD_SERVER_URL", ("http://127.0.0.1:" + std::to_string(port)).c_str(), 1);
-  // Ten frames take far less than the server's pause; the answer still lands in them, run after run.
+  // Ten frames take far less than the server's pause and the banner's load; both land in them, run after
+  // run.
   for (int run = 0; run < 3; ++run) {
     SCOPED_TRACE(run);
     ASSERT_EQ(RunGame(Common() + " --seed 8 --frames 10"), 0);
     const auto r = Report();
     EXPECT_EQ(r["ads"]["bannerUnit"], kBanner);
-    EXPECT_NE(r["ads"]["bannerState"], "none");
+    EXPECT_EQ(r["ads"]["bannerState"], "shown");
     const auto& log = r["log"];
     EXPECT_NE(std::find(log.begin(), log.end(), std::string("Banner id == ") + kBanner), log.end());
   }
