@@ -13,8 +13,8 @@
 #include "engine/prefs/Prefs.h"
 #include "engine/runtime/Engine.h"
 #include "engine/runtime/Report.h"
-#include "game/flow/Global_Variable.h"
 #include "engine/runtime/ScriptedInput.h"
+#include "game/flow/Global_Variable.h"
 #include "game/scenes/GameScenes.h"
 
 namespace ss {

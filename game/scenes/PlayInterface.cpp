@@ -18,8 +18,8 @@ namespace ss {
 namespace {
 
 using kit::AddImage;
-using kit::At;
 using kit::AddText;
+using kit::At;
 using kit::Call;
 using kit::MakeButton;
 using kit::UiFill;
