@@ -77,7 +77,9 @@ TEST_F(CoinFlight, CoinsWaitHiddenHalfASecondThenLeaveAfterTheirOwnDelay) {
     if (!opaque && Alpha(0) == 1.f) opaque = frame;
     for (int c = 0; c < 2; ++c)
       if (!firstMove[c] && !AtCentre(c)) firstMove[c] = frame;
-    if (frame < 25) ASSERT_EQ(Alpha(1), 0.f) << "hidden at frame " << frame;
+    if (frame < 25) {
+      ASSERT_EQ(Alpha(1), 0.f) << "hidden at frame " << frame;
+    }
   }
   EXPECT_EQ(opaque, 25) << "0.5 s at 50 fps";
   EXPECT_EQ(firstMove[0], 26) << "a coin without delay moves in the frame after it turns opaque";
