@@ -46,11 +46,7 @@ bool GameObject::isStaticInHierarchy() const {
 }
 
 void GameObject::NoteStaticChange() const {
-  for (const GameObject* o = this; o; o = o->parent())
-    if (o->static_) {
-      ++staticChanges_;
-      return;
-    }
+  if (isStaticInHierarchy()) ++staticChanges_;
 }
 
 namespace {

@@ -12,9 +12,10 @@ TEST(ProceduralTextures, SurfacePatternsTileCrispAndSoftShapesAreFiltered) {
     const char* name;
     bool repeat, smooth;
   } cases[] = {
-      {"tiles", true, false},   {"planks", true, false}, {"pavers", true, false},  {"bricks", true, false},
-      {"carpet", true, false},  {"leaves", true, false}, {"stripes", true, true},  {"soft", false, true},
-      {"conefade", false, false}, {"vignette", false, true}, {"rounded", false, true}, {"ring", false, true},
+      {"tiles", true, false},    {"planks", true, false},  {"pavers", true, false},
+      {"bricks", true, false},   {"carpet", true, false},  {"leaves", true, false},
+      {"stripes", true, true},   {"soft", false, true},    {"conefade", false, false},
+      {"vignette", false, true}, {"rounded", false, true}, {"ring", false, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
