@@ -71,8 +71,11 @@ class GlRenderer final : public Renderer {
 
 }  // namespace ss
 
-// Passes in order: shadow map (opaque casters, when the light asks and shadowMapSize > 0; static casters
-// come from a kept map, copied in, and only the moving ones are drawn each frame), opaque
-// (sorted by shader, texture and mesh to keep state changes few), floor decals (submission order,
-// polygon offset), lines, transparent meshes (back to front), particles, UI (painter's order, runs of
-// one texture merged into one draw). Lines, particles and UI share one streamed vertex buffer per frame.
+// Passes in order: shadow map (when the light asks and shadowMapSize > 0: the static casters' kept map,
+// drawn again only when they, the light's grid or the view's reach change; without static casters every
+// caster goes into a frame map), opaque (near to far in depth bands, then by shader variant and texture),
+// floor shadows of the moving casters (flattened onto the floor, GlFloorShadows), floor decals (submission
+// order, polygon offset), lines, transparent meshes (back to front), particles, UI (painter's order, runs
+// of one texture merged into one draw). Lines, particles and UI share one streamed vertex buffer per frame
+// (GlStreamBatcher); labels come from GlTextCache; meshes, textures and bound state live in
+// GlRenderContext, shared by every part.
