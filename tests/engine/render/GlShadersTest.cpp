@@ -32,6 +32,7 @@ TEST(GlShadersTest, EveryProgramBuildsForTheDesktopAndForWebGl2) {
       {"faceted lit shadowed mesh", "#define LIT\n#define SHADOWS\n#define FACE flat\n", kMeshVertex,
        kMeshFragment},
       {"depth", "", kDepthVertex, kDepthFragment},
+      {"floor shadow", "", kFloorShadowVertex, kFloorShadowFragment},
       {"stream", "", kStreamVertex, kStreamFragment},
       {"round stream", "#define ROUND\n", kStreamVertex, kStreamFragment},
       {"radial stream", "#define RADIAL\n", kStreamVertex, kStreamFragment},
