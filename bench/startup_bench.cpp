@@ -61,8 +61,7 @@ Run Spawn(std::vector<std::string> args) {
   return run;
 }
 
-std::vector<double> starts, startsCpu;
-double peakMb = 0.0;
+std::vector<double> starts, startsCpu, peaks;
 
 void BM_HeadlessStart(benchmark::State& state) {
   for (auto _ : state) {
@@ -75,10 +74,11 @@ BENCHMARK(BM_HeadlessStart)->Iterations(9)->Unit(benchmark::kMillisecond);
 
 void BM_HeadlessLevelMemory(benchmark::State& state) {
   for (auto _ : state)
-    peakMb = Spawn({"--headless", "--scene", "PlayScene", "--level", "125", "--frames", "500"}).peakMb;
-  state.counters["peak_rss_mb"] = peakMb;
+    peaks.push_back(
+        Spawn({"--headless", "--scene", "PlayScene", "--level", "125", "--frames", "500"}).peakMb);
+  state.counters["peak_rss_mb"] = bench::SpreadOf(peaks).median;
 }
-BENCHMARK(BM_HeadlessLevelMemory)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_HeadlessLevelMemory)->Iterations(5)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
@@ -91,8 +91,9 @@ int main(int argc, char** argv) {
     bench::PrintRuns("headless start to exit after frame 1, CPU (9 runs)", bench::SpreadOf(startsCpu), "ms",
                      "<= 50 ms", 50.0);
   }
-  if (peakMb > 0.0)
-    bench::PrintGoal("headless level 125 peak resident memory", peakMb, "MB", "<= 40 MB", peakMb / 40.0);
+  if (!peaks.empty())
+    bench::PrintRuns("headless level 125 peak resident memory (5 runs)", bench::SpreadOf(peaks), "MB",
+                     "<= 40 MB", 40.0);
   benchmark::Shutdown();
   return 0;
 }
