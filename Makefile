@@ -28,10 +28,11 @@ test-sanitize: build-asan
 	@cd $(BUILD_ASAN) && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
 	  ctest --output-on-failure -j $(JOBS) --timeout 1800
 
-# Every benchmark program, then each figure beside its goal or its peer.
+# Every benchmark program, then each figure beside its goal or its peer. The browser figures get ten
+# minutes: a page that never answers must not hold up the native ones.
 bench: build
 	@for b in $(BUILD)/bench/*_bench; do echo "== $$b"; $$b --benchmark_color=false; done | tee $(BUILD)/bench.log
-	@bash scripts/web-bench.sh $(BUILD)/app/shadowstep | tee -a $(BUILD)/bench.log
+	@timeout 600 bash scripts/web-bench.sh $(BUILD)/app/shadowstep | tee -a $(BUILD)/bench.log
 	@echo "== figures"; sed 's/\x1b\[[0-9;]*m//g' $(BUILD)/bench.log | grep '^figure |'
 
 # The browser build: the page in build-web/, served on loopback, and its tests in headless Chromium.
