@@ -14,8 +14,8 @@
 #include "engine/runtime/Engine.h"
 #include "engine/runtime/Report.h"
 #include "engine/runtime/ScriptedInput.h"
-#include "game/flow/Global_Variable.h"
 #include "game/scenes/GameScenes.h"
+#include "game/state/Global_Variable.h"
 
 namespace ss {
 namespace {

@@ -24,9 +24,9 @@
 #include "game/flow/PanelChildren.h"
 #include "game/flow/PlayFraming.h"
 #include "game/guards/AiPlayerController.h"
+#include "game/home/DailyReward.h"
 #include "game/level/LevelGenerator.h"
 #include "game/scenes/GuardTemplate.h"
-#include "game/shell/DailyReward.h"
 
 namespace ss {
 namespace {

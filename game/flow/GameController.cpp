@@ -9,12 +9,12 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "game/flow/GameValues.h"
-#include "game/flow/Global_Variable.h"
 #include "game/flow/PanelChildren.h"
 #include "game/flow/PanelFade.h"
 #include "game/flow/RateGame.h"
 #include "game/level/LevelGenerator.h"
 #include "game/shell/SoundManager.h"
+#include "game/state/Global_Variable.h"
 
 namespace ss {
 
@@ -37,6 +37,8 @@ void SetChildActive(GameObject* parent, size_t index, bool active) {
 }
 
 }  // namespace
+
+void GameController::LiftCover(Ref<GameObject> cover) { StartSequence("Fad_Out", Fad_Out(std::move(cover))); }
 
 void GameController::Awake() {
   Instance = Ref<GameController>(this);

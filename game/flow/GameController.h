@@ -5,17 +5,19 @@
 #include "engine/core/Sequence.h"
 #include "engine/ui/Text.h"
 #include "game/flow/CoinTextOwner.h"
+#include "game/level/LevelOpener.h"
+#include "game/state/Global_Variable.h"
 
 namespace ss {
 
 /// The play scene's controller: the play flags, the win and loss flows with their panels, the
 /// continue countdown, the panel fades, the 2D / 3D view switch and the scene changes out of play.
-class GameController : public Component, public CoinTextOwner {
+class GameController : public Component, public CoinTextOwner, public LevelOpener {
  public:
   /// The scene's controller.
   static Ref<GameController> Instance;
   /// Levels 1 .. totalTutorialLevel are tutorial levels.
-  static constexpr int totalTutorialLevel = 2;
+  static constexpr int totalTutorialLevel = Global_Variable::totalTutorialLevel;
 
   Ref<GameObject> MainCamera;         // camera rig: child 0 the 2D camera, child 1 the 3D camera
   Ref<Text> Level_No_Txt;             // "Level " and the level number
@@ -51,6 +53,10 @@ class GameController : public Component, public CoinTextOwner {
   /// The view-mode button: switches between the 2D and the 3D camera and saves the choice.
   void Conver_2D_3D_Mode();
 
+  /// The level is built: fades its loading cover out.
+  void LiftCover(Ref<GameObject> cover) override;
+  /// The cover has been lifting for 0.2 s: play begins.
+  void OpenPlay() override { _gameStart = true; }
   void Awake() override;
   void Start() override;
 

@@ -3,7 +3,7 @@
 #include "engine/net/HttpClient.h"
 #include "engine/platform/Config.h"
 #include "engine/platform/UrlOpener.h"
-#include "game/flow/Global_Variable.h"
+#include "game/state/Global_Variable.h"
 
 namespace ss {
 

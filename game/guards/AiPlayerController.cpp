@@ -8,13 +8,13 @@
 #include "engine/physics/Physics.h"
 #include "engine/prefs/Prefs.h"
 #include "game/flow/GameController.h"
-#include "game/flow/Global_Variable.h"
 #include "game/flow/TutorialRole.h"
 #include "game/guards/AiPlayer_Upgration.h"
 #include "game/guards/BulletFireController.h"
 #include "game/guards/GuardTarget.h"
 #include "game/guards/PatrolSettings.h"
 #include "game/level/LevelGenerator.h"
+#include "game/state/Global_Variable.h"
 
 namespace ss {
 namespace {

@@ -3,7 +3,7 @@
 #include <array>
 
 #include "engine/core/Random.h"
-#include "game/flow/Global_Variable.h"
+#include "game/state/Global_Variable.h"
 
 namespace ss {
 

@@ -9,14 +9,14 @@
 #include "engine/platform/TextResources.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/ui/CanvasGroup.h"
-#include "game/flow/GameController.h"
-#include "game/flow/Global_Variable.h"
 #include "game/level/GuardCountTable.h"
 #include "game/level/LayoutCheck.h"
 #include "game/level/LayoutReader.h"
 #include "game/level/LevelChain.h"
+#include "game/level/LevelOpener.h"
 #include "game/level/LevelTheme.h"
-#include "game/tutorial/AiPlayer_Tutorial.h"
+#include "game/level/TutorialRoute.h"
+#include "game/state/Global_Variable.h"
 
 namespace ss {
 
@@ -138,10 +138,10 @@ Sequence LevelGenerator::Level_Instantiate() {
   }
   Instatiate_AiPlayer();
   ActivatePlayer();
-  if (GameController::Instance)
-    GameController::Instance->StartSequence("Fad_Out", GameController::Instance->Fad_Out(SceneLoadingPanel));
+  if (LevelOpener* opener = gameObject().scene().FindObjectOfType<LevelOpener>(true))
+    opener->LiftCover(SceneLoadingPanel);
   co_await WaitForSeconds{0.2};
-  if (GameController::Instance) GameController::Instance->_gameStart = true;
+  if (LevelOpener* opener = gameObject().scene().FindObjectOfType<LevelOpener>(true)) opener->OpenPlay();
 }
 
 void LevelGenerator::RemovePlacedObjects() {
@@ -254,7 +254,7 @@ void LevelGenerator::PlaceGuard(int i) {
   auto [position, euler] = *ReadPlacement(i);
   Quat rotation = Euler(euler);
   const AiPlayer_Tutorial_Po* record = nullptr;
-  if (curentLevel <= GameController::totalTutorialLevel) {
+  if (curentLevel <= Global_Variable::totalTutorialLevel) {
     const size_t index = static_cast<size_t>(std::max(curentLevel, 1) - 1);
     if (index < aiplayer_tutorial_po.size() &&
         aiplayer_tutorial_po[index].start.size() >= static_cast<size_t>(i) &&
@@ -270,8 +270,8 @@ void LevelGenerator::PlaceGuard(int i) {
   }
   GameObject& guard = Instantiate(scene, *Aiplayer_Prefab, position, rotation);
   if (record)
-    if (auto* tutorial = guard.GetComponent<AiPlayer_Tutorial>())
-      tutorial->targetPo = record->end[i - 1].position;
+    if (auto* tutorial = guard.GetComponent<TutorialRoute>())
+      tutorial->SetRouteEnd(record->end[i - 1].position);
   guard.SetName("AiPlayer" + std::to_string(i));
   AiPlayers.emplace_back(&guard);
 }

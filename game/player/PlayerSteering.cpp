@@ -9,10 +9,10 @@
 #include "engine/render/Camera.h"
 #include "engine/ui/EventSystem.h"
 #include "game/flow/GameController.h"
-#include "game/flow/Global_Variable.h"
 #include "game/guards/AiPlayerController.h"
 #include "game/player/TargetAim.h"
 #include "game/shell/SoundManager.h"
+#include "game/state/Global_Variable.h"
 
 namespace ss {
 

@@ -5,9 +5,9 @@
 #include "engine/runtime/ReportSections.h"
 #include "game/ads/CustomAds.h"
 #include "game/ads/GoogleMobileAdsDemoScript.h"
-#include "game/menus/HomeController.h"
-#include "game/scenes/SceneKit.h"
-#include "game/scenes/Skins.h"
+#include "game/home/HomeController.h"
+#include "game/player/Skins.h"
+#include "game/shell/SceneKit.h"
 
 namespace ss {
 namespace {

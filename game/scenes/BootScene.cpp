@@ -3,8 +3,8 @@
 #include "engine/ui/CanvasGroup.h"
 #include "game/scenes/AdManagerObject.h"
 #include "game/scenes/GameScenes.h"
-#include "game/scenes/SceneKit.h"
 #include "game/shell/DownloadLevels.h"
+#include "game/shell/SceneKit.h"
 #include "game/shell/Splash_Controller.h"
 
 namespace ss {

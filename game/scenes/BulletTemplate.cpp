@@ -4,7 +4,7 @@
 #include "engine/physics/Collider.h"
 #include "game/guards/BulletScript.h"
 #include "game/scenes/GameLayers.h"
-#include "game/scenes/SceneKit.h"
+#include "game/shell/SceneKit.h"
 
 namespace ss {
 namespace {

@@ -3,6 +3,7 @@
 #include "engine/core/SceneManager.h"
 #include "engine/platform/Config.h"
 #include "engine/runtime/Engine.h"
+#include "game/home/HomeScene.h"
 #include "game/scenes/AdManagerObject.h"
 #include "game/scenes/GameLayers.h"
 

@@ -17,9 +17,6 @@ std::unique_ptr<Engine> StartUnattendedGame(uint64_t seed, RunMode mode = RunMod
 /// Builds "BootScene", the first scene: the splash logo fading in and the boot manager that picks the
 /// shadow quality, replaces the daily reminders and loads "HomeScene" 5 s later.
 void BuildBootScene(Scene& scene);
-/// Builds "HomeScene": the menu with the level and the coins, the settings panel, the skin shop, the
-/// loading cover, and the skin in use standing on a stage behind the menu.
-void BuildHomeScene(Scene& scene);
 /// Builds "PlayScene": camera rig, light, sounds, controller, generator with its templates, the
 /// player objects, the HUD, the panels and the loading cover.
 void BuildPlayScene(Scene& scene);

@@ -11,11 +11,11 @@
 #include "game/guards/FieldOfView.h"
 #include "game/guards/PatrolSettings.h"
 #include "game/guards/SpottedMarker.h"
+#include "game/player/Figure.h"
 #include "game/player/TintFlash.h"
 #include "game/scenes/BulletTemplate.h"
-#include "game/scenes/Figure.h"
 #include "game/scenes/GameLayers.h"
-#include "game/scenes/SceneKit.h"
+#include "game/shell/SceneKit.h"
 #include "game/tutorial/AiPlayer_Tutorial.h"
 
 namespace ss {

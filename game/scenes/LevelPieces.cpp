@@ -3,7 +3,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/physics/Collider.h"
 #include "game/scenes/GameLayers.h"
-#include "game/scenes/SceneKit.h"
+#include "game/shell/SceneKit.h"
 
 namespace ss {
 namespace {

@@ -8,10 +8,10 @@
 #include "game/flow/PauseMenu.h"
 #include "game/flow/PlayFraming.h"
 #include "game/level/LoadingProgress.h"
+#include "game/player/CoinBurst.h"
 #include "game/player/PlayFeedback.h"
-#include "game/scenes/CoinBurst.h"
 #include "game/scenes/PlayScene.h"
-#include "game/scenes/SceneKit.h"
+#include "game/shell/SceneKit.h"
 #include "game/tutorial/TutorialHintPlacement.h"
 
 namespace ss {

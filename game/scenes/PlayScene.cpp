@@ -12,13 +12,13 @@
 #include "game/level/LevelGenerator.h"
 #include "game/player/PlayFeedback.h"
 #include "game/player/Shaker.h"
+#include "game/player/Skins.h"
 #include "game/scenes/GameScenes.h"
 #include "game/scenes/GuardTemplate.h"
 #include "game/scenes/LevelPieces.h"
 #include "game/scenes/PlayerObject.h"
-#include "game/scenes/SceneKit.h"
-#include "game/scenes/Skins.h"
-#include "game/scenes/SoundKit.h"
+#include "game/shell/SceneKit.h"
+#include "game/shell/SoundKit.h"
 
 namespace ss {
 namespace {

@@ -11,13 +11,13 @@
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/Primitives.h"
 #include "game/flow/CameraController.h"
+#include "game/player/Figure.h"
 #include "game/player/Linerenderer_Controller.h"
 #include "game/player/PlayerController.h"
 #include "game/player/Rotate_Z.h"
 #include "game/player/Shaker.h"
 #include "game/player/TargetAim.h"
-#include "game/scenes/Figure.h"
-#include "game/scenes/SceneKit.h"
+#include "game/shell/SceneKit.h"
 #include "game/tutorial/Player_Tutorial.h"
 
 namespace ss {

@@ -1,7 +1,7 @@
 #pragma once
 #include "engine/core/GameObject.h"
 #include "game/player/PlayFeedback.h"
-#include "game/scenes/Skins.h"
+#include "game/player/Skins.h"
 
 namespace ss {
 

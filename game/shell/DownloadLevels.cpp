@@ -9,8 +9,8 @@
 #include "engine/platform/NotificationScheduler.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/render/Light.h"
-#include "game/flow/Global_Variable.h"
 #include "game/shell/ReminderStyle.h"
+#include "game/state/Global_Variable.h"
 
 namespace ss {
 namespace {

@@ -4,7 +4,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
-#include "game/flow/Global_Variable.h"
+#include "game/state/Global_Variable.h"
 
 namespace ss {
 

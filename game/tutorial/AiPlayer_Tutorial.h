@@ -6,12 +6,13 @@
 #include "engine/core/Ref.h"
 #include "engine/nav/NavMeshAgent.h"
 #include "game/flow/TutorialRole.h"
+#include "game/level/TutorialRoute.h"
 
 namespace ss {
 
 /// A tutorial guard: walks a scripted route to `targetPo` at the speed the tutorial player sets, waits
 /// there, and dies when the tutorial player touches it.
-class AiPlayer_Tutorial : public Component, public TutorialRole {
+class AiPlayer_Tutorial : public Component, public TutorialRole, public TutorialRoute {
  public:
   Vec3 targetPo{0.f};  // end of this guard's route
   Ref<NavMeshAgent> AiPlayer_NavMeshAgent;
@@ -30,6 +31,8 @@ class AiPlayer_Tutorial : public Component, public TutorialRole {
 
   /// The guard's controller handed over on a tutorial level: enables this part.
   void TakeOver() override { SetEnabled(true); }
+  /// The generator placed this guard on a tutorial route ending at `end`.
+  void SetRouteEnd(const Vec3& end) override { targetPo = end; }
   void Start() override;
   void Update() override;
 

@@ -11,10 +11,10 @@
 #include "engine/physics/Collider.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/runtime/Engine.h"
-#include "game/flow/Global_Variable.h"
 #include "game/guards/AiPlayerController.h"
 #include "game/level/LevelGenerator.h"
 #include "game/scenes/GameScenes.h"
+#include "game/state/Global_Variable.h"
 #include "tests/support/PlayHarness.h"
 
 namespace ss::test {

@@ -14,8 +14,8 @@
 #include "engine/runtime/Engine.h"
 #include "engine/ui/UiRect.h"
 #include "game/flow/GameController.h"
+#include "game/home/HomeController.h"
 #include "game/level/LevelGenerator.h"
-#include "game/menus/HomeController.h"
 #include "game/scenes/GameScenes.h"
 
 namespace ss::test {

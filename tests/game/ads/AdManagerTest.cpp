@@ -9,7 +9,7 @@
 #include "engine/platform/BannerSlot.h"
 #include "engine/platform/StandInAds.h"
 #include "game/ads/GoogleMobileAdsDemoScript.h"
-#include "game/menus/HomeController.h"
+#include "game/home/HomeController.h"
 #include "game/scenes/AdManagerObject.h"
 #include "tests/game/ads/AdServerFixture.h"
 

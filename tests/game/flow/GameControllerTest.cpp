@@ -10,10 +10,10 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/flow/GameController.h"
-#include "game/flow/Global_Variable.h"
 #include "game/flow/PanelChildren.h"
 #include "game/guards/AiPlayer_Upgration.h"
 #include "game/level/LevelGenerator.h"
+#include "game/state/Global_Variable.h"
 #include "tests/support/PlayHarness.h"
 #include "tests/support/RateWorld.h"
 

@@ -2,7 +2,7 @@
 
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Time.h"
-#include "game/scenes/SoundKit.h"
+#include "game/shell/SoundKit.h"
 #include "game/shell/SoundManager.h"
 #include "tests/game/guards/GuardWorld.h"
 

@@ -16,8 +16,8 @@
 #include "game/guards/AiPlayerController.h"
 #include "game/level/LevelGenerator.h"
 #include "game/player/PlayerController.h"
+#include "game/player/Skins.h"
 #include "game/scenes/PlayerObject.h"
-#include "game/scenes/Skins.h"
 #include "tests/engine/core/ObjectPhases.h"
 
 namespace ss::test {

@@ -15,8 +15,8 @@
 #include "engine/render/Light.h"
 #include "engine/runtime/Report.h"
 #include "engine/ui/CanvasGroup.h"
-#include "game/flow/Global_Variable.h"
 #include "game/shell/Splash_Controller.h"
+#include "game/state/Global_Variable.h"
 #include "tests/game/shell/ShellFixture.h"
 
 namespace ss::test {

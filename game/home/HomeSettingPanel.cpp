@@ -1,10 +1,10 @@
 #include "engine/core/Scene.h"
 #include "engine/ui/CanvasGroup.h"
-#include "game/menus/HomeController.h"
-#include "game/menus/HomePanelChildren.h"
-#include "game/menus/SettingController.h"
-#include "game/scenes/HomePanels.h"
-#include "game/scenes/SceneKit.h"
+#include "game/home/HomeController.h"
+#include "game/home/HomePanelChildren.h"
+#include "game/home/HomePanels.h"
+#include "game/home/SettingController.h"
+#include "game/shell/SceneKit.h"
 
 namespace ss {
 namespace {

@@ -1,4 +1,4 @@
-#include "game/scenes/SceneKit.h"
+#include "game/shell/SceneKit.h"
 
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"

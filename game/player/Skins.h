@@ -2,7 +2,7 @@
 #include <string>
 #include <vector>
 
-#include "game/scenes/Figure.h"
+#include "game/player/Figure.h"
 
 namespace ss {
 

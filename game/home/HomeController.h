@@ -7,7 +7,7 @@
 #include "engine/core/Sequence.h"
 #include "engine/ui/Text.h"
 #include "game/flow/CoinTextOwner.h"
-#include "game/shell/DailyReward.h"
+#include "game/home/DailyReward.h"
 
 namespace ss {
 

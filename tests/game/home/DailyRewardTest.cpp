@@ -1,4 +1,4 @@
-#include "game/shell/DailyReward.h"
+#include "game/home/DailyReward.h"
 
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -17,8 +17,8 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
-#include "game/flow/Global_Variable.h"
 #include "game/shell/SoundManager.h"
+#include "game/state/Global_Variable.h"
 #include "tests/engine/prefs/FaultVfs.h"
 #include "tests/game/shell/ShellFixture.h"
 

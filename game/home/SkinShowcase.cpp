@@ -1,7 +1,7 @@
-#include "game/menus/SkinShowcase.h"
+#include "game/home/SkinShowcase.h"
 
 #include "engine/core/Time.h"
-#include "game/flow/Global_Variable.h"
+#include "game/state/Global_Variable.h"
 
 namespace ss {
 

@@ -1,4 +1,4 @@
-#include "game/scenes/CoinBurst.h"
+#include "game/player/CoinBurst.h"
 
 #include <algorithm>
 #include <cmath>
@@ -7,7 +7,7 @@
 #include "game/player/CoinAnimation.h"
 #include "game/player/Coin_Script.h"
 #include "game/player/CounterPop.h"
-#include "game/scenes/SceneKit.h"
+#include "game/shell/SceneKit.h"
 
 namespace ss {
 namespace {

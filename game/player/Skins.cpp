@@ -1,4 +1,4 @@
-#include "game/scenes/Skins.h"
+#include "game/player/Skins.h"
 
 namespace ss {
 namespace {

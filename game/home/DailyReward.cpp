@@ -1,13 +1,13 @@
-#include "game/shell/DailyReward.h"
+#include "game/home/DailyReward.h"
 
 #include "engine/core/Log.h"
 #include "engine/platform/NotificationScheduler.h"
 #include "engine/platform/WallClock.h"
 #include "engine/prefs/Prefs.h"
-#include "game/flow/Global_Variable.h"
 #include "game/flow/PanelFade.h"
 #include "game/shell/ReminderStyle.h"
 #include "game/shell/SoundManager.h"
+#include "game/state/Global_Variable.h"
 
 namespace ss {
 

@@ -1,4 +1,4 @@
-#include "game/scenes/SoundKit.h"
+#include "game/shell/SoundKit.h"
 
 #include "engine/audio/ClipSynth.h"
 #include "game/shell/SoundManager.h"

@@ -12,10 +12,10 @@
 #include "engine/ui/UiDrawList.h"
 #include "engine/ui/UiLayout.h"
 #include "engine/ui/UiRect.h"
-#include "game/flow/Global_Variable.h"
-#include "game/menus/HomeController.h"
-#include "game/menus/SkinController.h"
+#include "game/home/HomeController.h"
+#include "game/home/SkinController.h"
 #include "game/player/Coin_Script.h"
+#include "game/state/Global_Variable.h"
 #include "tests/support/PlayHarness.h"
 
 namespace ss::test {

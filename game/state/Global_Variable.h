@@ -11,6 +11,8 @@ enum class Setting { Music, Sound, Vibration };
 class Global_Variable {
  public:
   Global_Variable() = delete;
+  /// Levels 1 .. totalTutorialLevel are tutorial levels.
+  static constexpr int totalTutorialLevel = 2;
   /// The balance under "Total_Coins" (default 0).
   static int Total_Coins();
   /// Stores the balance under "Total_Coins".

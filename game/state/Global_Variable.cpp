@@ -1,4 +1,4 @@
-#include "game/flow/Global_Variable.h"
+#include "game/state/Global_Variable.h"
 
 #include <climits>
 

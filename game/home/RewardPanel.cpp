@@ -1,4 +1,4 @@
-#include "game/scenes/RewardPanel.h"
+#include "game/home/RewardPanel.h"
 
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
@@ -6,10 +6,10 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/UiRect.h"
-#include "game/scenes/CoinBurst.h"
-#include "game/scenes/SceneKit.h"
-#include "game/shell/DailyReward.h"
+#include "game/home/DailyReward.h"
+#include "game/player/CoinBurst.h"
 #include "game/shell/Pulse.h"
+#include "game/shell/SceneKit.h"
 
 namespace ss {
 namespace {

@@ -14,8 +14,8 @@
 #include "engine/ui/TextMetrics.h"
 #include "engine/ui/UiDrawList.h"
 #include "engine/ui/UiLayout.h"
-#include "game/flow/Global_Variable.h"
-#include "game/menus/HomeController.h"
+#include "game/home/HomeController.h"
+#include "game/state/Global_Variable.h"
 #include "tests/support/PlayHarness.h"
 
 namespace ss::test {

@@ -1,9 +1,9 @@
-#include "game/scenes/HouseAdPanel.h"
+#include "game/ads/HouseAdPanel.h"
 
 #include "engine/core/Scene.h"
 #include "engine/runtime/VideoPlayer.h"
 #include "game/ads/CustomAds.h"
-#include "game/scenes/SceneKit.h"
+#include "game/shell/SceneKit.h"
 
 namespace ss {
 namespace {

@@ -1,4 +1,4 @@
-#include "game/menus/SkinController.h"
+#include "game/home/SkinController.h"
 
 #include <charconv>
 #include <optional>
@@ -6,10 +6,10 @@
 #include "engine/core/Log.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Text.h"
-#include "game/flow/Global_Variable.h"
-#include "game/menus/HomeController.h"
-#include "game/menus/HomePanelChildren.h"
+#include "game/home/HomeController.h"
+#include "game/home/HomePanelChildren.h"
 #include "game/shell/SoundManager.h"
+#include "game/state/Global_Variable.h"
 
 namespace ss {
 namespace {

@@ -1,7 +1,7 @@
-#include "game/scenes/Figure.h"
+#include "game/player/Figure.h"
 
 #include "engine/core/Scene.h"
-#include "game/scenes/SceneKit.h"
+#include "game/shell/SceneKit.h"
 
 namespace ss {
 namespace {

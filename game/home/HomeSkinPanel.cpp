@@ -4,14 +4,14 @@
 #include "engine/render/Camera.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
-#include "game/menus/HomeController.h"
-#include "game/menus/HomePanelChildren.h"
-#include "game/menus/SkinController.h"
-#include "game/scenes/CoinBurst.h"
-#include "game/scenes/Figure.h"
-#include "game/scenes/HomePanels.h"
-#include "game/scenes/SceneKit.h"
-#include "game/scenes/Skins.h"
+#include "game/home/HomeController.h"
+#include "game/home/HomePanelChildren.h"
+#include "game/home/HomePanels.h"
+#include "game/home/SkinController.h"
+#include "game/player/CoinBurst.h"
+#include "game/player/Figure.h"
+#include "game/player/Skins.h"
+#include "game/shell/SceneKit.h"
 
 namespace ss {
 namespace {

@@ -1,10 +1,10 @@
-#include "game/menus/SettingController.h"
+#include "game/home/SettingController.h"
 
 #include "engine/core/Scene.h"
-#include "game/flow/Global_Variable.h"
-#include "game/menus/HomeController.h"
-#include "game/menus/HomePanelChildren.h"
+#include "game/home/HomeController.h"
+#include "game/home/HomePanelChildren.h"
 #include "game/shell/SoundManager.h"
+#include "game/state/Global_Variable.h"
 
 namespace ss {
 namespace {

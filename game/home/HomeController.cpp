@@ -1,14 +1,14 @@
-#include "game/menus/HomeController.h"
+#include "game/home/HomeController.h"
 
 #include "engine/core/Input.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
-#include "game/flow/Global_Variable.h"
 #include "game/flow/PanelFade.h"
 #include "game/flow/RateGame.h"
-#include "game/menus/SettingController.h"
-#include "game/menus/SkinController.h"
+#include "game/home/SettingController.h"
+#include "game/home/SkinController.h"
 #include "game/shell/SoundManager.h"
+#include "game/state/Global_Variable.h"
 
 namespace ss {
 
