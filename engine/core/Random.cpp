@@ -12,10 +12,23 @@ std::mt19937_64& Generator() {
 
 }  // namespace
 
+// Lemire's nearly divisionless reduction, written out rather than left to std::uniform_int_distribution:
+// each standard library reduces in its own way, and a seed must give the same session on the desktop
+// and in the browser. These are the draws GCC's library makes.
 int Random::Range(int a, int b) {
   if (b <= a) return a;
-  std::uniform_int_distribution<int> dist(a, b - 1);
-  return dist(Generator());
+  using Wide = unsigned __int128;
+  const uint64_t range = static_cast<uint64_t>(static_cast<int64_t>(b) - a);
+  Wide product = static_cast<Wide>(Generator()()) * range;
+  auto low = static_cast<uint64_t>(product);
+  if (low < range) {
+    const uint64_t threshold = -range % range;
+    while (low < threshold) {
+      product = static_cast<Wide>(Generator()()) * range;
+      low = static_cast<uint64_t>(product);
+    }
+  }
+  return static_cast<int>(a + static_cast<int64_t>(product >> 64));
 }
 
 float Random::Range(float a, float b) {

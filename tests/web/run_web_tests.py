@@ -23,6 +23,8 @@ SHOP_REPLAY = os.path.join(ROOT, "tests", "app", "replays", "buy_skin_mute_play.
 PHONES = [(412, 915, 2.625), (360, 800, 3)]
 # Values that follow the wall clock, not the session.
 CLOCK_KEYS = {"LastTime", "LocalNotifications_Pending"}
+# The page keeps the window's place like the desktop window; a headless run has no window to keep.
+WINDOW_KEY_PREFIX = "Window"
 PERSIST_WARNING = "saved progress cannot be kept"
 
 
@@ -71,7 +73,7 @@ def native_report(native, replay_text, args):
 
 
 def session_prefs(report):
-    return {k: v for k, v in report["prefs"].items() if k not in CLOCK_KEYS}
+    return {k: v for k, v in report["prefs"].items() if k not in CLOCK_KEYS and not k.startswith(WINDOW_KEY_PREFIX)}
 
 
 # --- tests ---------------------------------------------------------------------------------------------
