@@ -94,6 +94,11 @@
     ENV.SHADOWSTEP_DEVICE_MEMORY_MB = String(Math.round((navigator.deviceMemory || 4) * 1024));
     if (query.has('replay')) FS.writeFile(kReplayFile, query.get('replay'));
     FS.mkdir(kSaveDir);
+    // Without IndexedDB the folder stays in memory: the visit plays on, nothing is kept after it.
+    if (!window.indexedDB) {
+      persistFailed('IndexedDB is not available');
+      return;
+    }
     try {
       FS.mount(IDBFS, {}, kSaveDir);
     } catch (e) {
