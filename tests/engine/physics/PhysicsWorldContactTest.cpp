@@ -217,7 +217,9 @@ TEST_F(ContactTest, ContactMaskLimitsOneBodysPairsOnTopOfTheMatrix) {
   auto events = Step();
   ASSERT_EQ(events.size(), 4u) << "zone-character, and the wall, bullet and character among themselves";
   for (const ContactEvent& e : events) {
-    if (e.userA == 1) EXPECT_EQ(e.userB, 4u) << "the zone meets the character only";
+    if (e.userA == 1) {
+      EXPECT_EQ(e.userB, 4u) << "the zone meets the character only";
+    }
   }
 
   world_.SetContactMask(zone, kAllLayersMask);
