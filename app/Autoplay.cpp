@@ -188,12 +188,12 @@ std::optional<Vec3> Autoplay::CoverFrom(const Vec3& me) const {
     for (int k = 0; k < 16; ++k) {
       const Vec3 probe = me + r * DirectionOfHeading(22.5f * k);
       const auto onMesh = mesh.NearestPoint(probe, {0.5f, 2.f, 0.5f});
-      if (!onMesh || Exposed(*onMesh, nullptr)) continue;
+      if (!onMesh) continue;
+      // Distance first: the sight test casts rays, and a farther spot would lose anyway.
       const float d = Distance(me, *onMesh);
-      if (d < bestDistance) {
-        bestDistance = d;
-        best = Flat(*onMesh);
-      }
+      if (!(d < bestDistance) || Exposed(*onMesh, nullptr)) continue;
+      bestDistance = d;
+      best = Flat(*onMesh);
     }
   return best;
 }
@@ -299,12 +299,11 @@ std::optional<Vec3> Autoplay::ApproachPoint(const GameObject& target, const Vec3
   for (float r : {2.f, 3.f, 4.f})
     for (int k = 0; k < 16; ++k) {
       const auto spot = mesh.NearestPoint(at + r * DirectionOfHeading(22.5f * k), {0.4f, 2.f, 0.4f});
-      if (!spot || Sees(target, *spot, kSightMargin) || Exposed(*spot, &target)) continue;
+      if (!spot) continue;
       const float d = Distance(Flat(me), Flat(*spot));
-      if (d < bestDistance) {
-        bestDistance = d;
-        best = Flat(*spot);
-      }
+      if (!(d < bestDistance) || Sees(target, *spot, kSightMargin) || Exposed(*spot, &target)) continue;
+      bestDistance = d;
+      best = Flat(*spot);
     }
   return best;
 }
