@@ -50,11 +50,6 @@ constexpr double kStillSeconds = 10.0;
 
 AiPlayerController* Guard(const GameObject* g) { return g ? g->GetComponent<AiPlayerController>() : nullptr; }
 
-bool Firing(const GameObject& g) {
-  const AiPlayerController* c = Guard(&g);
-  return c && c->_isFiring;
-}
-
 bool Alive(GameObject* g) {
   AiPlayerController* c = Guard(g);
   return g && g->activeInHierarchy() && !g->destroyed() && (!c || !c->_isDie);
@@ -157,13 +152,31 @@ bool Autoplay::PressPanelButtons() {
   return false;
 }
 
-bool Autoplay::Sees(const GameObject& guard, const Vec3& point, float margin) const {
-  const Vec3 from{guard.transform().position().x, 1.f, guard.transform().position().z};
-  const Vec3 centre = from + GuardSight::kAhead * Normalized(Flat(guard.transform().forward()));
+Autoplay::Watcher Autoplay::WatcherOf(GameObject& guard) {
+  const AiPlayerController* c = Guard(&guard);
+  const Vec3 at = guard.transform().position();
+  const Vec3 eye{at.x, 1.f, at.z};
+  return {&guard, at, eye, eye + GuardSight::kAhead * Normalized(Flat(guard.transform().forward())),
+          c && c->_isFiring};
+}
+
+void Autoplay::LookAtGuards() {
+  watchers_.clear();
+  for (const Ref<GameObject>& g : LevelGenerator::Instance->AiPlayers)
+    if (Alive(g.get())) watchers_.push_back(WatcherOf(*g));
+}
+
+const Autoplay::Watcher* Autoplay::WatcherFor(const GameObject* guard) const {
+  const auto it =
+      std::find_if(watchers_.begin(), watchers_.end(), [&](const Watcher& w) { return w.guard == guard; });
+  return it == watchers_.end() ? nullptr : &*it;
+}
+
+bool Autoplay::Sees(const Watcher& w, const Vec3& point, float margin) const {
   // A guard that fires keeps firing, however far, until a wall stands in between.
-  if (!Firing(guard) && Distance(centre, Vec3(point.x, 1.f, point.z)) > GuardSight::kRadius + margin)
+  if (!w.firing && Distance(w.centre, Vec3(point.x, 1.f, point.z)) > GuardSight::kRadius + margin)
     return false;
-  return !WallBetween(from, point);
+  return !WallBetween(w.eye, point);
 }
 
 bool Autoplay::WallBetween(const Vec3& from, const Vec3& point) const {
@@ -175,9 +188,8 @@ bool Autoplay::WallBetween(const Vec3& from, const Vec3& point) const {
 }
 
 bool Autoplay::Exposed(const Vec3& point, const GameObject* except) const {
-  for (const Ref<GameObject>& g : LevelGenerator::Instance->AiPlayers)
-    if (g.get() != except && Alive(g.get()) && Sees(*g, point, kSightMargin)) return true;
-  return false;
+  return std::any_of(watchers_.begin(), watchers_.end(),
+                     [&](const Watcher& w) { return w.guard != except && Sees(w, point, kSightMargin); });
 }
 
 std::optional<Vec3> Autoplay::CoverFrom(const Vec3& me) const {
@@ -227,39 +239,43 @@ bool Autoplay::GivenUp(const GameObject* guard) const {
 }
 
 GameObject* Autoplay::ChooseTarget(const Vec3& me) {
-  const auto& guards = LevelGenerator::Instance->AiPlayers;
-  if (std::all_of(guards.begin(), guards.end(),
-                  [&](const Ref<GameObject>& g) { return !Alive(g.get()) || GivenUp(g.get()); }))
+  if (std::all_of(watchers_.begin(), watchers_.end(), [&](const Watcher& w) { return GivenUp(w.guard); }))
     givenUp_.clear();
   GameObject* best = nullptr;
   float bestScore = std::numeric_limits<float>::max();
-  for (const Ref<GameObject>& g : guards) {
-    if (!Alive(g.get()) || GivenUp(g.get())) continue;
+  for (const Watcher& w : watchers_) {
+    if (GivenUp(w.guard)) continue;
     // A guard is worth going for when no other guard watches the place where it stands.
-    const bool covered = !Exposed(g->transform().position(), g.get());
-    const float score = Distance(Flat(me), Flat(g->transform().position())) + (covered ? 0.f : 40.f);
+    const bool covered = !Exposed(w.at, w.guard);
+    const float score = Distance(Flat(me), Flat(w.at)) + (covered ? 0.f : 40.f);
     if (score < bestScore) {
       bestScore = score;
-      best = g.get();
+      best = w.guard;
     }
   }
   return best;
 }
 
 void Autoplay::Fight() {
-  const Vec3 me = LevelGenerator::Instance->Player->transform().position();
+  // Nothing moves while the bot thinks: each guard is looked at once, not once a probe.
+  LookAtGuards();
+  Engage(LevelGenerator::Instance->Player->transform().position());
+  watchers_.clear();
+}
+
+void Autoplay::Engage(const Vec3& me) {
   cooldown_ = kTapInterval;
   WatchProgress(me);
   // Somebody has the bot in its detection volume: rush a near one, hide from a far one. A rush
   // minds neither.
   GameObject* threat = nullptr;
   float threatDistance = std::numeric_limits<float>::max();
-  for (const Ref<GameObject>& g : LevelGenerator::Instance->AiPlayers) {
-    if (plan_ == Plan::Rush || !Alive(g.get()) || !Sees(*g, me, 0.f)) continue;
-    const float d = Distance(Flat(me), Flat(g->transform().position()));
+  for (const Watcher& w : watchers_) {
+    if (plan_ == Plan::Rush || !Sees(w, me, 0.f)) continue;
+    const float d = Distance(Flat(me), Flat(w.at));
     if (d < threatDistance) {
       threatDistance = d;
-      threat = g.get();
+      threat = w.guard;
     }
   }
   if (threat && threatDistance > kRushDistance) {
@@ -291,9 +307,11 @@ void Autoplay::Fight() {
   target_ = target;
 }
 
-std::optional<Vec3> Autoplay::ApproachPoint(const GameObject& target, const Vec3& me) const {
+std::optional<Vec3> Autoplay::ApproachPoint(GameObject& target, const Vec3& me) const {
   const NavMesh& mesh = NavSystem::Mesh();
-  const Vec3 at = target.transform().position();
+  const Watcher* known = WatcherFor(&target);
+  const Watcher seen = known ? *known : WatcherOf(target);
+  const Vec3 at = seen.at;
   std::optional<Vec3> best;
   float bestDistance = std::numeric_limits<float>::max();
   for (float r : {2.f, 3.f, 4.f})
@@ -301,7 +319,7 @@ std::optional<Vec3> Autoplay::ApproachPoint(const GameObject& target, const Vec3
       const auto spot = mesh.NearestPoint(at + r * DirectionOfHeading(22.5f * k), {0.4f, 2.f, 0.4f});
       if (!spot) continue;
       const float d = Distance(Flat(me), Flat(*spot));
-      if (!(d < bestDistance) || Sees(target, *spot, kSightMargin) || Exposed(*spot, &target)) continue;
+      if (!(d < bestDistance) || Sees(seen, *spot, kSightMargin) || Exposed(*spot, &target)) continue;
       bestDistance = d;
       best = Flat(*spot);
     }

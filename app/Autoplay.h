@@ -46,6 +46,7 @@ class Autoplay {
   void OnPlayScene();
   bool PressPanelButtons();
   void Fight();
+  void Engage(const Vec3& me);
   // Without progress (a kill, or for want of one at least moving) for a while the plan changes:
   // sneaking up from cover, then striking without creeping, then rushing without hiding; a target
   // rushed in vain is given up for the others.
@@ -55,10 +56,21 @@ class Autoplay {
   bool GivenUp(const GameObject* guard) const;
   GameObject* ChooseTarget(const Vec3& me);
   bool Exposed(const Vec3& point, const GameObject* except) const;
-  bool Sees(const GameObject& guard, const Vec3& point, float margin) const;
+  // A live guard as the bot sees it while it thinks, where it stands and what it watches.
+  struct Watcher {
+    GameObject* guard;
+    Vec3 at;      // its position
+    Vec3 eye;     // at the sight ray's height
+    Vec3 centre;  // of its detection volume
+    bool firing;
+  };
+  static Watcher WatcherOf(GameObject& guard);
+  void LookAtGuards();
+  const Watcher* WatcherFor(const GameObject* guard) const;
+  bool Sees(const Watcher& w, const Vec3& point, float margin) const;
   bool WallBetween(const Vec3& from, const Vec3& point) const;
   std::optional<Vec3> CoverFrom(const Vec3& me) const;
-  std::optional<Vec3> ApproachPoint(const GameObject& target, const Vec3& me) const;
+  std::optional<Vec3> ApproachPoint(GameObject& target, const Vec3& me) const;
   bool FacingAway(const GameObject& guard, const Vec3& me) const;
   void TapWorld(const Vec3& world);
   void TapUi(GameObject& button);
@@ -78,6 +90,7 @@ class Autoplay {
   double stillSince_ = 0.0;
   std::vector<Ref<GameObject>> givenUp_;
   Ref<GameObject> target_;
+  std::vector<Watcher> watchers_;  // filled for one Fight() only, emptied before the frame runs
   std::ostream* out_ = nullptr;
   int lastLevel_ = kNoLastLevel;
   bool done_ = false;
