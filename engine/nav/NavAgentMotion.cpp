@@ -40,14 +40,13 @@ bool NavAgentMotion::SetDestination(const NavMesh& mesh, Vec3 destination) {
 }
 
 bool NavAgentMotion::Replan(const NavMesh& mesh) {
-  auto target = mesh.NearestPointAnywhere(goal_);
   // Planning to the raw point lets the path say Partial when that point itself cannot be reached.
-  NavPath path = target ? mesh.FindPath(position_, goal_) : NavPath{};
+  NavPath path = mesh.FindPath(position_, goal_);
   if (path.status == NavPath::Status::Failed) {
     ResetPath();
     return false;
   }
-  destination_ = *target;
+  destination_ = path.goal;
   pathStatus_ = path.status;
   blocked_ = false;
   stalledFor_ = 0.f;

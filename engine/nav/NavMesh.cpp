@@ -249,6 +249,7 @@ NavPath NavMesh::FindPath(Vec3 from, Vec3 to) const {
                           std::abs(goal->point.y - to.y) <= kOnMeshVerticalTolerance;
   const bool complete = reached && goalOnMesh && !dtStatusDetail(straight, DT_BUFFER_TOO_SMALL);
   path.status = complete ? NavPath::Status::Complete : NavPath::Status::Partial;
+  path.goal = goal->point;
   return path;
 }
 

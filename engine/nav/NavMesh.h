@@ -63,6 +63,7 @@ struct NavPath {
   enum class Status { Complete, Partial, Failed };
   Status status = Status::Failed;  ///< See Status.
   std::vector<Vec3> corners;  ///< First = start point on the mesh, last = end of the path; empty when Failed.
+  Vec3 goal{0.f};  ///< The mesh point nearest the asked end (NearestPointAnywhere); unset when Failed.
 };
 
 /// Detour polygon id, cached by moving agents to keep MoveAlongSurface cheap; 0 = none.

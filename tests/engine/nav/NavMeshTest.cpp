@@ -83,6 +83,10 @@ TEST_P(NavMeshLevel, CompletePathsExistOnlyToReachablePointsOnTheMesh) {
     EXPECT_EQ(path.status, c.complete ? NavPath::Status::Complete : NavPath::Status::Partial);
     ASSERT_FALSE(path.corners.empty());
     EXPECT_TRUE(mesh_.IsOnMesh(path.corners.back(), 0.05f));
+    // Agents take this as their destination, reached or not.
+    const auto nearest = mesh_.NearestPointAnywhere(c.to);
+    ASSERT_TRUE(nearest);
+    EXPECT_EQ(path.goal, *nearest);
   }
 }
 
