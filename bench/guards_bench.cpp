@@ -1,4 +1,5 @@
-// One headless frame of level 125 with 14 guards (patrolling, cones drawn, four of them firing) against
+// One headless frame of level 125 with 14 guards (patrolling, four of them firing; a run that draws nothing
+// rebuilds no cone, and cones_drawn says so) against
 // the raw cost of that frame's ray casts in a bare Bullet collision world holding the same static boxes.
 #include <benchmark/benchmark.h>
 #include <btBulletCollisionCommon.h>
@@ -104,7 +105,7 @@ Level& TheLevel() {
     l.target->SetTag("Player");
     l.target->transform().SetPosition(spot);
     l.target->AddComponent<ss::Collider>(ss::ColliderShape::Capsule(0.45f, 1.8f, {0.f, 0.9f, 0.f}), true);
-    // The camera rig stands over the arena's middle, so every cone is within its 45 units.
+    // The camera rig stands over the arena's middle, so every cone is within its redraw distance.
     if (ss::GameObject* rig = scene.Find("MainCamera"))
       rig->transform().SetPosition(
           {(g.boundary_left + g.boundary_right) / 2.f, 0.f, (g.boundary_down + g.boundary_top) / 2.f});
@@ -112,7 +113,7 @@ Level& TheLevel() {
       c->Player = ss::Ref<ss::GameObject>(*l.target);
     l.engine->StepFrames(kWarmFrames);
     for (ss::FieldOfView* f : scene.FindObjectsOfType<ss::FieldOfView>())
-      l.conesDrawn += ss::Distance(f->po1, f->po2) < 45.f;
+      l.conesDrawn += f->Seen() && ss::Distance(f->po1, f->po2) < ss::FieldOfView::kRedrawDistance;
     for (ss::AiPlayerController* c : scene.FindObjectsOfType<ss::AiPlayerController>())
       l.firing += c->_isFiring;
     return l;
