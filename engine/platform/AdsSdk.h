@@ -88,6 +88,8 @@ class AdsSdk {
   /// Unpaced runs, once a frame: returns when every banner load asked for so far has raised its event, so
   /// a load takes no game time and a run repeats at any load. An SDK that cannot tell returns at once.
   virtual void WaitForLoads() {}
+  /// Once a frame on the main thread: an SDK without threads of its own raises the events that are due.
+  virtual void Update() {}
 
   /// The SDK game code uses; the stand-in is installed on first use when none is.
   static AdsSdk& Main();

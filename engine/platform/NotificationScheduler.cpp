@@ -130,6 +130,7 @@ struct NotificationScheduler::Courier {
     return rc;
   }
 
+  // The delivery thread's loop, until the scheduler closes and every step handed over has run.
   void Run() {
     std::unique_lock lock(mutex);
     for (;;) {
@@ -139,12 +140,19 @@ struct NotificationScheduler::Courier {
       steps.pop_front();
       busy = true;
       lock.unlock();
-      Answer answer = step(*this);
+      Perform(step);
       lock.lock();
       busy = false;
-      if (answer) answers.push_back(std::move(answer));
       idle.notify_all();
     }
+  }
+
+  // Runs one step on the calling thread and keeps its answer for the next Update.
+  void Perform(const std::function<Answer(Courier&)>& step) {
+    Answer answer = step(*this);
+    if (!answer) return;
+    std::lock_guard lock(mutex);
+    answers.push_back(std::move(answer));
   }
 
   Delivery delivery;
@@ -156,12 +164,13 @@ struct NotificationScheduler::Courier {
   bool busy = false, closing = false;
 };
 
-NotificationScheduler::NotificationScheduler(Delivery delivery)
+NotificationScheduler::NotificationScheduler(Delivery delivery, WorkMode mode)
     : courier_(std::make_shared<Courier>(std::move(delivery))),
+      mode_(mode),
       canRun_(bool(courier_->delivery.run)),
       canShow_(bool(courier_->delivery.show)) {
   Load();
-  std::thread([courier = courier_] { courier->Run(); }).detach();
+  if (mode_ == WorkMode::Threads) std::thread([courier = courier_] { courier->Run(); }).detach();
   // Session-manager timers end with the session; after a reboot the registration is made again. An
   // identical unit that still exists refuses the second one, which is the answer wanted.
   const int64_t now = WallClock::Now();
@@ -193,6 +202,10 @@ NotificationScheduler::~NotificationScheduler() {
 }
 
 void NotificationScheduler::Hand(std::function<Answer(Courier&)> step) {
+  if (mode_ == WorkMode::MainThread) {
+    courier_->Perform(step);
+    return;
+  }
   {
     std::lock_guard lock(courier_->mutex);
     courier_->steps.push_back(std::move(step));

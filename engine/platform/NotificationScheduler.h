@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/core/Math.h"
+#include "engine/platform/BackgroundJob.h"
 #include "engine/platform/CommandRunner.h"
 
 namespace ss {
@@ -46,6 +47,8 @@ struct PendingNotification {
 /// restart), shows those that fall due while the game runs, and where the user's session manager is
 /// reachable also registers each one there. Main thread only; every call to the desktop (session-manager
 /// commands, showing) runs on a delivery thread of its own, so a service that hangs never holds a frame.
+/// In MainThread mode (a target without threads, whose calls never block) each call runs as it is
+/// handed over, and its answer is taken in at the next Update as the thread's would be.
 class NotificationScheduler {
  public:
   /// Shows one reminder on the desktop now; returns whether it was shown.
@@ -61,7 +64,7 @@ class NotificationScheduler {
   static constexpr int kSmallIconCount = 3;
 
   /// A scheduler over the current preference store, loading the reminders saved there.
-  explicit NotificationScheduler(Delivery delivery);
+  explicit NotificationScheduler(Delivery delivery, WorkMode mode = TargetWorkMode());
   /// Lets the delivery thread finish what it was handed, waiting at most kExitWaitSeconds.
   ~NotificationScheduler();
   NotificationScheduler(const NotificationScheduler&) = delete;
@@ -114,6 +117,7 @@ class NotificationScheduler {
   void Shown(int id, bool shown);
 
   std::shared_ptr<Courier> courier_;
+  WorkMode mode_;
   bool canRun_ = false, canShow_ = false;
   std::vector<PendingNotification> pending_;
 };

@@ -10,6 +10,7 @@
 #include "engine/core/Input.h"
 #include "engine/core/Log.h"
 #include "engine/core/ServiceLocator.h"
+#include "engine/core/Time.h"
 #include "engine/platform/BannerSlot.h"
 #include "engine/ui/BannerStrip.h"
 
@@ -31,13 +32,14 @@ struct LoadState {
   std::condition_variable idle;
   uint64_t asked = 0;   // LoadAd calls so far; the worker serves the newest
   uint64_t raised = 0;  // the newest load whose event has been raised
+  double due = 0.0;     // without a worker: the game time at which the newest load raises its event
   bool destroyed = false;
 };
 
 class StandInBannerView : public BannerView, public std::enable_shared_from_this<StandInBannerView> {
  public:
-  StandInBannerView(std::string adUnitId, double loadDelaySeconds)
-      : adUnitId_(std::move(adUnitId)), loadDelaySeconds_(loadDelaySeconds) {}
+  StandInBannerView(std::string adUnitId, double loadDelaySeconds, WorkMode mode)
+      : adUnitId_(std::move(adUnitId)), loadDelaySeconds_(loadDelaySeconds), mode_(mode) {}
   ~StandInBannerView() override { Destroy(); }
 
   // Safe from any thread, an event handler of this view included: a newer load replaces one in flight.
@@ -47,7 +49,9 @@ class StandInBannerView : public BannerView, public std::enable_shared_from_this
       if (state_->destroyed) return;
       ++state_->asked;
       loaded_ = false;
-      if (!worker_.joinable())
+      if (mode_ == WorkMode::MainThread)
+        state_->due = Time::time() + loadDelaySeconds_;
+      else if (!worker_.joinable())
         worker_ = std::thread(&StandInBannerView::Serve, state_, weak_from_this(), loadDelaySeconds_);
     }
     SetState(BannerState::Loading);
@@ -83,6 +87,22 @@ class StandInBannerView : public BannerView, public std::enable_shared_from_this
   void WaitForLoad() const {
     std::unique_lock lock(state_->mutex);
     state_->idle.wait(lock, [&] { return state_->destroyed || state_->raised == state_->asked; });
+  }
+
+  // Without a worker: raises the newest load's event once its delay has passed in game time, or at once
+  // when `now`; returns whether it raised one.
+  bool RaiseIfDue(bool now) {
+    uint64_t serving = 0;
+    {
+      std::lock_guard lock(state_->mutex);
+      if (state_->destroyed || state_->raised == state_->asked || (!now && Time::time() < state_->due))
+        return false;
+      serving = state_->asked;
+    }
+    Raise();
+    std::lock_guard lock(state_->mutex);
+    state_->raised = serving;
+    return true;
   }
 
  private:
@@ -143,6 +163,7 @@ class StandInBannerView : public BannerView, public std::enable_shared_from_this
 
   std::string adUnitId_;
   double loadDelaySeconds_;
+  WorkMode mode_;
   std::shared_ptr<LoadState> state_ = std::make_shared<LoadState>();
   bool loaded_ = false, showRequested_ = false;
   std::thread worker_;
@@ -188,22 +209,39 @@ AdSize StandInAds::AnchoredAdaptiveBannerSize(int width) {
 }
 
 std::shared_ptr<BannerView> StandInAds::CreateBannerView(const std::string& adUnitId, AdSize, AdPosition) {
-  auto view = std::make_shared<StandInBannerView>(adUnitId, loadDelaySeconds_);
+  auto view = std::make_shared<StandInBannerView>(adUnitId, loadDelaySeconds_, mode_);
   std::lock_guard lock(viewsMutex_);
   std::erase_if(views_, [](const std::weak_ptr<BannerView>& v) { return v.expired(); });
   views_.push_back(view);
   return view;
 }
 
+std::vector<std::shared_ptr<BannerView>> StandInAds::LiveViews() {
+  std::vector<std::shared_ptr<BannerView>> live;
+  std::lock_guard lock(viewsMutex_);
+  for (const std::weak_ptr<BannerView>& v : views_)
+    if (std::shared_ptr<BannerView> view = v.lock()) live.push_back(std::move(view));
+  return live;
+}
+
+void StandInAds::Update() {
+  if (mode_ != WorkMode::MainThread) return;
+  for (const std::shared_ptr<BannerView>& view : LiveViews())
+    static_cast<StandInBannerView&>(*view).RaiseIfDue(false);
+}
+
 void StandInAds::WaitForLoads() {
-  std::vector<std::weak_ptr<BannerView>> views;
-  {
-    std::lock_guard lock(viewsMutex_);
-    views = views_;
-  }
-  for (const std::weak_ptr<BannerView>& v : views)
-    if (std::shared_ptr<BannerView> view = v.lock())
+  if (mode_ == WorkMode::Threads) {
+    for (const std::shared_ptr<BannerView>& view : LiveViews())
       static_cast<const StandInBannerView&>(*view).WaitForLoad();
+    return;
+  }
+  // A handler may load again or make a new view; those loads are waited for too.
+  for (bool raised = true; raised;) {
+    raised = false;
+    for (const std::shared_ptr<BannerView>& view : LiveViews())
+      raised = static_cast<StandInBannerView&>(*view).RaiseIfDue(true) || raised;
+  }
 }
 
 }  // namespace ss

@@ -226,6 +226,7 @@ void Engine::StepFrameWithDelta(double dt) {
     AdsSdk::Main().WaitForLoads();
   } else {
     HttpClient::Main().Update();
+    AdsSdk::Main().Update();
   }
   NotificationScheduler::Main().Update();
   if (!paused) scene->RunSequences();

@@ -44,5 +44,24 @@ TEST(BackgroundJob, TheResultIsTakenOnceWhenDone) {
   EXPECT_FALSE(job.Take()) << "a second take gets nothing";
 }
 
+// The page has no threads: a job there runs before Start returns, on the caller's own thread.
+TEST(BackgroundJob, InMainThreadModeTheWorkRunsOnTheCallerBeforeStartReturns) {
+  std::thread::id ranOn;
+  BackgroundJob<std::unique_ptr<int>> job = BackgroundJob<std::unique_ptr<int>>::Start(
+      [&ranOn] {
+        ranOn = std::this_thread::get_id();
+        return std::make_unique<int>(9);
+      },
+      WorkMode::MainThread);
+  EXPECT_EQ(ranOn, std::this_thread::get_id());
+  ASSERT_TRUE(job.IsDone());
+  std::optional<std::unique_ptr<int>> result = job.Take();
+  ASSERT_TRUE(result && *result);
+  EXPECT_EQ(**result, 9);
+  EXPECT_FALSE(job.Take()) << "a second take gets nothing";
+}
+
+TEST(BackgroundJob, TheDesktopRunsJobsOnThreads) { EXPECT_EQ(TargetWorkMode(), WorkMode::Threads); }
+
 }  // namespace
 }  // namespace ss

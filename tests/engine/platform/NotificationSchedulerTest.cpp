@@ -406,5 +406,47 @@ TEST_F(Notifications, TheNextIdentifierNeverOverflowsNorRepeats) {
   EXPECT_TRUE(ids.count(2147483647)) << "the largest identifier is used before starting over";
 }
 
+// The page has no delivery thread: each desktop call runs as it is handed over, on the caller's thread,
+// and the scheduler takes its answer in at the next frame, as it would take the thread's.
+TEST_F(Notifications, WithoutThreadsEachDesktopCallRunsOnTheCallerAndIsAnsweredAtTheNextUpdate) {
+  std::vector<std::thread::id> callers;
+  bool sessionManager = true;
+  NotificationScheduler s({[&](const Argv& argv) {
+                             callers.push_back(std::this_thread::get_id());
+                             commands_.push_back(argv);
+                             return sessionManager ? 0 : 1;
+                           },
+                           [&](const PendingNotification& n) {
+                             callers.push_back(std::this_thread::get_id());
+                             shown_.push_back(n.title);
+                             return true;
+                           }},
+                          WorkMode::MainThread);
+  const int registered = s.Schedule(Request(60, "registered"));
+  EXPECT_EQ(CommandsStarting("systemd-run").size(), 1u) << "registered before Schedule returned";
+  EXPECT_TRUE(s.Pending()[0].inFlight) << "the answer waits for the next frame";
+  s.Update();
+  EXPECT_FALSE(s.Pending()[0].inFlight);
+  EXPECT_TRUE(s.Pending()[0].atSessionManager);
+  s.Cancel(registered);
+  EXPECT_EQ(CommandsStarting("systemctl").back(),
+            (Argv{"systemctl", "--user", "stop", NotificationScheduler::UnitName(registered) + ".timer"}));
+
+  // A refused registration leaves the reminder to the game, which shows it in the frame it falls due.
+  sessionManager = false;
+  s.Schedule(Request(5, "shown"));
+  s.Update();
+  EXPECT_FALSE(s.Pending()[0].atSessionManager);
+  now_ += 5;
+  s.Update();
+  EXPECT_EQ(shown_, std::vector<std::string>{"shown"});
+  ASSERT_EQ(s.Pending().size(), 1u) << "forgotten once the answer is in";
+  s.Update();
+  EXPECT_TRUE(s.Pending().empty());
+  EXPECT_EQ(shown_.size(), 1u) << "shown once";
+  ASSERT_FALSE(callers.empty());
+  for (std::thread::id caller : callers) EXPECT_EQ(caller, std::this_thread::get_id());
+}
+
 }  // namespace
 }  // namespace ss

@@ -4,9 +4,12 @@
 
 #include <chrono>
 #include <future>
+#include <string>
 #include <thread>
+#include <vector>
 
 #include "engine/core/Input.h"
+#include "engine/core/Time.h"
 #include "engine/platform/BannerSlot.h"
 
 namespace ss {
@@ -141,6 +144,111 @@ TEST_F(StandInAdsTest, AHandlerMayReloadItsOwnViewAndDropTheLastReferenceToIt) {
   view->LoadAd({});
   ASSERT_EQ(dropped.get_future().wait_for(std::chrono::seconds(5)), std::future_status::ready);
   EXPECT_EQ(loads, 3);
+}
+
+// Without threads every event is raised on the main thread, from the frame's Update or WaitForLoads.
+class StandInAdsWithoutThreads : public StandInAdsTest {
+ protected:
+  void SetUp() override {
+    StandInAdsTest::SetUp();
+    Time::Reset();
+  }
+  void TearDown() override {
+    Time::Reset();
+    StandInAdsTest::TearDown();
+  }
+  std::shared_ptr<BannerView> View(StandInAds& sdk, const std::string& unit) {
+    std::shared_ptr<BannerView> view = sdk.CreateBannerView(unit, {540, 75}, AdPosition::Bottom);
+    const auto record = [this, unit](const std::string& event) {
+      EXPECT_EQ(std::this_thread::get_id(), mainThread_) << unit << " raised " << event << " elsewhere";
+      events_.push_back(unit + " " + event);
+    };
+    view->OnAdLoaded = [record](BannerView& sender) {
+      sender.Show();
+      record("loaded");
+    };
+    view->OnAdFailedToLoad = [record](BannerView&, const std::string&) { record("failed"); };
+    return view;
+  }
+  // One frame of exactly `dt` game seconds, with the stand-in's per-frame call.
+  static void Frame(StandInAds& sdk, double dt) {
+    Time::BeginFrame(dt);
+    sdk.Update();
+  }
+
+  const std::thread::id mainThread_ = std::this_thread::get_id();
+  std::vector<std::string> events_;
+};
+
+TEST_F(StandInAdsWithoutThreads, ALoadRaisesItsEventAtTheFirstFrameItsDelayHasPassedInGameTime) {
+  StandInAds sdk(0.25, WorkMode::MainThread);
+  const std::string unit = "1234567890123456/1234567890";
+  std::shared_ptr<BannerView> view = View(sdk, unit);
+  view->LoadAd({});
+  for (int frame = 1; frame <= 3; ++frame) {
+    Frame(sdk, 0.0625);
+    EXPECT_TRUE(events_.empty()) << "frame " << frame << " is before the 0.25 s delay";
+    EXPECT_EQ(view->State(), BannerState::Loading);
+  }
+  Frame(sdk, 0.0625);
+  EXPECT_EQ(events_, std::vector<std::string>{unit + " loaded"});
+  EXPECT_EQ(view->State(), BannerState::Shown);
+  ASSERT_TRUE(BannerSlot::Visible());
+  EXPECT_EQ(BannerSlot::Visible()->adUnitId, unit);
+  Frame(sdk, 1.0);
+  EXPECT_EQ(events_.size(), 1u) << "a load raises one event";
+
+  // A reload restarts the delay, and one asked while another is in flight replaces it.
+  view->LoadAd({});
+  Frame(sdk, 0.125);
+  view->LoadAd({});
+  Frame(sdk, 0.125);
+  EXPECT_EQ(events_.size(), 1u) << "the newer load waits its own 0.25 s";
+  Frame(sdk, 0.125);
+  EXPECT_EQ(events_.size(), 2u);
+  EXPECT_EQ(view->State(), BannerState::Shown);
+}
+
+// Unpaced runs ask for every load at once each frame, so a seeded run repeats at any load.
+TEST_F(StandInAdsWithoutThreads, WaitForLoadsRaisesEveryLoadAtOnceThoseItsHandlersAskForIncluded) {
+  StandInAds sdk(30.0, WorkMode::MainThread);
+  std::shared_ptr<BannerView> good = View(sdk, "1234567890123456/1234567890");
+  std::shared_ptr<BannerView> bad = View(sdk, "banner-ad-unit-placeholder");
+  std::shared_ptr<BannerView> gone = View(sdk, "1234567890123456/0000000002");
+  std::shared_ptr<BannerView> late;
+  int goodLoads = 0;
+  good->OnAdLoaded = [&](BannerView& sender) {
+    events_.push_back("good loaded");
+    if (++goodLoads == 1) {
+      sender.LoadAd({});  // reloads from its own handler
+      late = View(sdk, "1234567890123456/0000000003");
+      late->LoadAd({});
+    } else {
+      good.reset();  // drops the last reference inside its handler
+    }
+  };
+  good->LoadAd({});
+  bad->LoadAd({});
+  gone->LoadAd({});
+  gone->Destroy();
+  sdk.WaitForLoads();
+  EXPECT_EQ(events_, (std::vector<std::string>{"good loaded", "banner-ad-unit-placeholder failed",
+                                               "good loaded", "1234567890123456/0000000003 loaded"}));
+  EXPECT_FALSE(good) << "the handler let go of its view";
+  EXPECT_EQ(bad->State(), BannerState::Failed);
+  EXPECT_EQ(gone->State(), BannerState::Loading) << "a destroyed view raises nothing";
+  EXPECT_EQ(late->State(), BannerState::Shown);
+  sdk.WaitForLoads();
+  EXPECT_EQ(events_.size(), 4u) << "nothing is left in flight";
+}
+
+TEST_F(StandInAdsWithoutThreads, TheThreadedStandInIgnoresTheFrameCall) {
+  StandInAds sdk(30.0, WorkMode::Threads);
+  std::shared_ptr<BannerView> view = View(sdk, "1234567890123456/1234567890");
+  view->LoadAd({});
+  Frame(sdk, 60.0);
+  EXPECT_TRUE(events_.empty()) << "its worker waits out the delay in real time";
+  EXPECT_EQ(view->State(), BannerState::Loading);
 }
 
 }  // namespace
