@@ -1,16 +1,8 @@
+// Which addresses may leave the game is decided here, for every target; the launchers in detail/ only
+// hand an accepted address on.
 #include "engine/platform/UrlOpener.h"
 
-#include <spawn.h>
-#include <sys/wait.h>
-
-#include <cerrno>
-#include <cstring>
-#include <thread>
-#include <vector>
-
 #include "engine/core/Log.h"
-
-extern char** environ;
 
 namespace ss {
 
@@ -60,23 +52,5 @@ bool UrlOpener::Open(const std::string& url) {
 }
 
 void UrlOpener::SetHandler(Handler handler) { CurrentHandler() = std::move(handler); }
-
-bool UrlOpener::LaunchSystemOpener(const std::string& url) {
-  std::string program = "xdg-open";
-  std::string argument = url;
-  std::vector<char*> argv = {program.data(), argument.data(), nullptr};
-  pid_t child = 0;
-  int rc = posix_spawnp(&child, program.c_str(), nullptr, nullptr, argv.data(), environ);
-  if (rc != 0) {
-    Log::Warn("cannot open " + url + ": starting xdg-open failed (" + std::strerror(rc) +
-              "); install xdg-utils to open addresses");
-    return false;
-  }
-  std::thread([child] {
-    while (waitpid(child, nullptr, 0) < 0 && errno == EINTR) {
-    }
-  }).detach();
-  return true;
-}
 
 }  // namespace ss

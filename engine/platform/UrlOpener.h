@@ -1,12 +1,13 @@
 #pragma once
-// Opens a web address outside the game (store page, privacy page) with the desktop's opener.
+// Opens a web address outside the game (store page, privacy page): the desktop's opener, or a new tab of
+// the browser.
 #include <functional>
 #include <string>
 #include <string_view>
 
 namespace ss {
 
-/// Hands http(s) addresses to a replaceable handler; the default launches xdg-open. Main thread only.
+/// Hands http(s) addresses to a replaceable handler; the default is the target's launcher. Main thread only.
 class UrlOpener {
  public:
   /// Receives an address that passed IsOpenable; returns whether it was handed on.
@@ -19,8 +20,8 @@ class UrlOpener {
   /// Replaces the handler (tests record addresses, headless runs only log); an empty function restores the
   /// default.
   static void SetHandler(Handler handler);
-  /// The default handler: starts `xdg-open <url>` without a shell and without waiting; false, logged, when it
-  /// cannot be started.
+  /// The default handler: the desktop starts `xdg-open <url>` without a shell and without waiting, the page
+  /// opens a new tab with no opener; false, logged, when it cannot (no xdg-open, a popup refused).
   static bool LaunchSystemOpener(const std::string& url);
 };
 

@@ -1,6 +1,7 @@
 #include "game/home/DailyReward.h"
 
 #include "engine/core/Log.h"
+#include "engine/platform/NotificationPermission.h"
 #include "engine/platform/NotificationScheduler.h"
 #include "engine/platform/WallClock.h"
 #include "engine/prefs/Prefs.h"
@@ -46,6 +47,8 @@ void DailyReward::Claim_Reward(GameObject* coins) {
   if (_Claimed) return;
   _Claimed = true;
   SoundManager::Play_Click();
+  // The claim schedules the next day's reminder: the moment the player sees why leave is wanted.
+  NotificationPermission::Ask();
   Pay();
   if (coins) coins->SetActive(true);
   StartSequence("Claim_Reward_1", Claim_Reward_1());
