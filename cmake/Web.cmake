@@ -5,11 +5,11 @@ if(NOT SHADOWSTEP_WEB_PREFIX)
 endif()
 set(prefix "${SHADOWSTEP_WEB_PREFIX}")
 
-# Exceptions are caught (a bad saved value, a failed job), so they must be on everywhere. The platform's
-# workers are threads: the page runs them on Web Workers over shared memory, which needs a host that
-# sends the two cross-origin isolation headers (scripts/web-serve.sh does).
-add_compile_options(-pthread -fexceptions -Wno-deprecated-experimental-coroutine "SHELL:-include ${CMAKE_SOURCE_DIR}/engine/core/StdCompat.h")
-add_link_options(-pthread -fexceptions -sPTHREAD_POOL_SIZE=8)
+# Exceptions are caught (a bad saved value, a failed job), so they must be on everywhere. The page is
+# built without threads, so any static host serves it: shared memory would need the two cross-origin
+# isolation headers. The platform's workers run on the main thread there (WorkMode::MainThread).
+add_compile_options(-fexceptions -Wno-deprecated-experimental-coroutine "SHELL:-include ${CMAKE_SOURCE_DIR}/engine/core/StdCompat.h")
+add_link_options(-fexceptions)
 
 # Header-only libraries come from the host's packages; a folder of links keeps the rest of the host's
 # include tree out of the cross build.
@@ -72,7 +72,7 @@ target_link_options(shadowstep PRIVATE
   -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=64MB -sFETCH=1 -lidbfs.js -sEXIT_RUNTIME=0 -sMINIFY_HTML=0
   --js-library "${page_dir}/library.js" -sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=shadowstep_sdl_helpers
   -sEXPORTED_RUNTIME_METHODS=FS,IDBFS,ENV,UTF8ToString,addRunDependency,removeRunDependency
-  -sENVIRONMENT=web,worker --shell-file "${page_dir}/shell.html" --pre-js "${page_dir}/page.js"
+  -sENVIRONMENT=web --shell-file "${page_dir}/shell.html" --pre-js "${page_dir}/page.js"
   "--preload-file=${CMAKE_SOURCE_DIR}/assets@/assets"
   "--preload-file=/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf@/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"
   "--preload-file=/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf@/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf")

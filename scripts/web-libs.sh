@@ -6,12 +6,16 @@ set -euo pipefail
 
 cache="${SHADOWSTEP_WEB_CACHE:-$HOME/.cache/shadowstep-web}"
 src="$cache/src"
-# The platform's workers (reminder delivery, the ad stand-in, media jobs) are threads, so every library
-# is built for shared memory; a new flag set gets a prefix of its own.
-flags="-pthread"
-prefix="$cache/prefix-threads"
+# The page starts no threads, so that any static host can serve it: every library is built without
+# shared memory. A new flag set gets a prefix of its own.
+flags=""
+prefix="$cache/prefix"
+builds="$cache/build"
 jobs="${JOBS:-8}"
-mkdir -p "$src" "$prefix" "$cache/build-threads" "$prefix/stamps"
+mkdir -p "$src" "$prefix" "$builds" "$prefix/stamps"
+# Builds started at the same time share the cache: one builds the libraries, the others wait for it.
+exec 9> "$cache/lock"
+flock 9
 
 # The source package name and the directory its sources unpack to.
 fetch() {
@@ -31,7 +35,7 @@ cmake_lib() {
   shift 2
   [ -f "$prefix/stamps/$name" ] && return 0
   echo "web-libs: building $name" >&2
-  local build="$cache/build-threads/$name"
+  local build="$builds/$name"
   rm -rf "$build"
   emcmake cmake -S "$dir" -B "$build" -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$prefix" \
     -DCMAKE_PREFIX_PATH="$prefix" -DCMAKE_FIND_ROOT_PATH="$prefix" -DBUILD_SHARED_LIBS=OFF \
@@ -45,7 +49,7 @@ cmake_lib() {
 # zlib's CMake file wants a Windows resource that Debian's source leaves out; its own configure does not.
 if [ ! -f "$prefix/stamps/zlib" ]; then
   echo "web-libs: building zlib" >&2
-  build="$cache/build-threads/zlib"
+  build="$builds/zlib"
   rm -rf "$build" && cp -r "$(fetch zlib zlib)" "$build"
   (cd "$build" && CFLAGS="$flags" emconfigure ./configure --static --prefix="$prefix" &&
      emmake make -j "$jobs" install) \
@@ -59,7 +63,7 @@ cmake_lib libpng "$(fetch libpng1.6 libpng1.6)" -DPNG_SHARED=OFF -DPNG_TESTS=OFF
 if [ ! -f "$prefix/stamps/libjpeg" ]; then
   echo "web-libs: building libjpeg" >&2
   dir="$(fetch libjpeg-turbo libjpeg-turbo)"
-  build="$cache/build-threads/libjpeg"
+  build="$builds/libjpeg"
   rm -rf "$build"
   (emcmake cmake -S "$dir" -B "$build" -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$prefix" -DENABLE_SHARED=OFF -DENABLE_STATIC=ON \
      -DWITH_SIMD=OFF -DWITH_TURBOJPEG=OFF -DSIZE_T=4 -DCMAKE_C_FLAGS="$flags" &&
@@ -72,8 +76,8 @@ if [ ! -f "$prefix/stamps/libjpeg" ]; then
 fi
 cmake_lib freetype "$(fetch freetype freetype)" -DFT_DISABLE_BZIP2=ON -DFT_DISABLE_HARFBUZZ=ON \
   -DFT_DISABLE_BROTLI=ON -DFT_DISABLE_PNG=ON -DFT_REQUIRE_ZLIB=ON -DZLIB_ROOT="$prefix"
-cmake_lib sdl2 "$(fetch libsdl2 libsdl2)" -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF -DSDL_PTHREADS=ON \
-  -DSDL_THREADS=ON
+cmake_lib sdl2 "$(fetch libsdl2 libsdl2)" -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF -DSDL_PTHREADS=OFF \
+  -DSDL_THREADS=OFF
 cmake_lib sdl2_ttf "$(fetch libsdl2-ttf libsdl2-ttf)" -DSDL2TTF_SAMPLES=OFF -DSDL2TTF_VENDORED=OFF \
   -DSDL2TTF_HARFBUZZ=OFF -DSDL2_DIR="$prefix/lib/cmake/SDL2"
 cmake_lib sdl2_mixer "$(fetch libsdl2-mixer libsdl2-mixer)" -DSDL2MIXER_SAMPLES=OFF -DSDL2MIXER_DEPS_SHARED=OFF \
@@ -93,7 +97,7 @@ cmake_lib recast "$(fetch recastnavigation recastnavigation)" -DRECASTNAVIGATION
 if [ ! -f "$prefix/stamps/sqlite" ]; then
   echo "web-libs: building sqlite" >&2
   dir="$(fetch sqlite3 sqlite3)"
-  build="$cache/build-threads/sqlite"
+  build="$builds/sqlite"
   rm -rf "$build" && mkdir -p "$build"
   (cd "$build" && "$dir/configure" --disable-tcl > "$build.log" 2>&1 && make sqlite3.c >> "$build.log" 2>&1) ||
     { tail -n 30 "$build.log" >&2; exit 1; }

@@ -1,7 +1,6 @@
 #!/usr/bin/env bash
-# Serves the page on loopback and prints its address. The page's worker threads share memory, which a
-# browser allows only to a page sent with the two cross-origin isolation headers; any static host that
-# can add them serves the page.
+# Serves the page on loopback and prints its address. The page needs no special headers: any static
+# host serves it.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 dir="${1:-build-web}"

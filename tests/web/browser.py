@@ -41,9 +41,7 @@ class _QuietHandler(http.server.SimpleHTTPRequestHandler):
     extensions_map = {**http.server.SimpleHTTPRequestHandler.extensions_map, ".wasm": "application/wasm"}
 
     def end_headers(self):
-        # Shared memory for the page's worker threads needs a cross-origin isolated page.
-        self.send_header("Cross-Origin-Opener-Policy", "same-origin")
-        self.send_header("Cross-Origin-Embedder-Policy", "require-corp")
+        # A plain static host: no cross-origin isolation headers, which the page must not need.
         self.send_header("Cache-Control", "no-store")
         super().end_headers()
 

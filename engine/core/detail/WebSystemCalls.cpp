@@ -1,8 +1,7 @@
 // The browser's C library leaves out calls that have no meaning in a page: it starts no programs, pins
 // no cores and loads no shared modules. Each answers as a system without the feature does, so the
-// callers take the paths they already have for that. The cores a page may use are its pool of worker
-// threads less those the platform keeps busy; a thread past the pool would wait for the page to yield,
-// and a main thread that joins it would wait for ever.
+// callers take the paths they already have for that. The page has one thread and no shared memory (any
+// static host serves it), so it reports one core: work split by core count stays on the main thread.
 #include <dlfcn.h>
 #include <errno.h>
 #include <link.h>
@@ -13,7 +12,7 @@ extern "C" {
 
 int sched_getaffinity(pid_t, size_t, cpu_set_t*) { return 0; }
 
-int __sched_cpucount(size_t, const cpu_set_t*) { return 4; }
+int __sched_cpucount(size_t, const cpu_set_t*) { return 1; }
 
 int posix_spawnp(pid_t*, const char*, const posix_spawn_file_actions_t*, const posix_spawnattr_t*,
                  char* const[], char* const[]) {
