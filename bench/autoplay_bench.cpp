@@ -1,9 +1,16 @@
 // The autoplay bot in the headless game, single-threaded, from a fresh store: an hour of game time from
 // level 1, and ten minutes from level 125. Game seconds played per wall second over five runs, each in a
 // fresh process; the median run stands against the goal.
+//
+//   autoplay_bench --outcome FILE   plays each case once, untimed, and writes what the bot did there (each
+//                                   level's result, then the final report) instead of timing it: a change
+//                                   meant only to be faster must leave FILE as it was.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <cstring>
+#include <fstream>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -11,9 +18,11 @@
 #include "bench/BenchSummary.h"
 #include "bench/ChildProcess.h"
 #include "engine/core/Log.h"
+#include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/runtime/Engine.h"
+#include "engine/runtime/Report.h"
 #include "game/scenes/GameScenes.h"
 
 namespace {
@@ -26,14 +35,23 @@ struct Run {
   int levels = 0;    // levels finished
 };
 
-Run Play(int level, int minutes) {
+// A fresh game on the home screen, saved at `level`.
+std::unique_ptr<ss::Engine> FreshGame(int level) {
   ss::Log::SetEcho(false);
-  const auto game = ss::StartUnattendedGame(2026);
+  auto game = ss::StartUnattendedGame(2026);
   ss::Prefs::SetInt("CurrentLevel", level);
   game->LoadScene("HomeScene");
+  return game;
+}
+
+std::vector<ss::Autoplay::LevelResult> PlayFor(ss::Engine& game, int minutes) {
+  return ss::Autoplay(game).Run(ss::Autoplay::kNoLastLevel, minutes * 60 * kFrameRate, nullptr);
+}
+
+Run Play(int level, int minutes) {
+  const auto game = FreshGame(level);
   const auto start = std::chrono::steady_clock::now();
-  const auto results =
-      ss::Autoplay(*game).Run(ss::Autoplay::kNoLastLevel, minutes * 60 * kFrameRate, nullptr);
+  const auto results = PlayFor(*game, minutes);
   const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   return {wall > 0.0 ? ss::Time::time() / wall : 0.0, static_cast<int>(results.size())};
 }
@@ -61,9 +79,30 @@ BENCHMARK_CAPTURE(BM_Autoplay, from_level_125_for_10_min, 125, 10, 1)
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond);
 
+// Appends one case's outcome to `file`; true once written.
+bool WriteOutcome(int level, int minutes, const char* file) {
+  const auto game = FreshGame(level);
+  const auto results = PlayFor(*game, minutes);
+  std::ofstream out(file, std::ios::app);
+  out << "from level " << level << " for " << minutes << " min\n";
+  for (const auto& r : results)
+    out << "level " << r.level << ": " << r.guards << " guards, " << (r.won ? "won" : "lost") << ", "
+        << r.attempts << " attempts, " << r.gameSeconds << " s\n";
+  out << ss::BuildReport(ss::SceneManager::Active()).dump(1) << "\n";
+  return static_cast<bool>(out);
+}
+
+int Outcome(const char* file) {
+  std::ofstream(file, std::ios::trunc);
+  for (const auto& [level, minutes] : {std::pair{1, 60}, std::pair{125, 10}})
+    if (!bench::InChild([=] { return WriteOutcome(level, minutes, file); })) return 1;
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (argc == 3 && std::strcmp(argv[1], "--outcome") == 0) return Outcome(argv[2]);
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   if (speeds[0].median > 0.0)
