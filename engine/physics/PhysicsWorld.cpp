@@ -96,6 +96,10 @@ btDefaultCollisionConstructionInfo SmallPools() {
   return info;
 }
 
+// Rays up to this long (units) walk the broadphase by their bounding box: few nodes meet so small a box, and
+// the box test is cheaper than the slab test. A long ray's box would take in most of the level.
+constexpr float kShortRayLength = 2.f;
+
 // A ray as every cast takes it: a unit direction and a length cut to kMaxRayLength; empty when unusable.
 struct RaySegment {
   Vec3 unit;
@@ -113,6 +117,18 @@ std::optional<RaySegment> Segment(Vec3 origin, Vec3 direction, float maxDistance
   const float length = std::min(maxDistance, PhysicsWorld::kMaxRayLength);
   return RaySegment{unit, length, ToBt(origin), ToBt(origin + unit * length)};
 }
+
+// A short ray's candidates: every leaf whose bounds meet the ray's own bounding box, in the order Bullet's
+// ray walk visits them (the second child first). That walk tests each node with the costlier slab test, and
+// every node it passes meets the ray's box too, so the extra leaves are ones the ray misses and the hits
+// come in the same order: ties between equally near bodies are settled as before.
+struct ShortRayWalk final : btDbvt::ICollide {
+  explicit ShortRayWalk(LayerRayCallback& callback) : callback(callback) {}
+  void Process(const btDbvtNode* leaf) override {
+    callback.needsCollision(static_cast<btBroadphaseProxy*>(leaf->data));
+  }
+  LayerRayCallback& callback;
+};
 
 struct BoxQuery final : btBroadphaseAabbCallback {
   BoxQuery(const std::vector<Body>& bodies, uint32_t mask, std::vector<BodyId>& out)
@@ -137,8 +153,9 @@ struct PhysicsWorld::Impl {
   btDbvtBroadphase broadphase;
   std::vector<Body> bodies;
   std::vector<uint32_t> freeSlots;
-  std::vector<Pair> pairs;    // overlapping at the previous FindContacts, sorted
-  std::vector<Pair> current;  // scratch for FindContacts
+  std::vector<Pair> pairs;       // overlapping at the previous FindContacts, sorted
+  std::vector<Pair> current;     // scratch for FindContacts
+  mutable btNodeStack rayStack;  // scratch for short rays, kept to spare an allocation per ray
   uint32_t layerMatrix[kLayerCount];
   LayerFilter filter;
   std::function<std::string(uint64_t)> namer;
@@ -162,6 +179,16 @@ struct PhysicsWorld::Impl {
     const auto index = static_cast<uint32_t>(callback.HitObject()->getUserIndex());
     const float distance = callback.HitFraction() * ray.length;
     return RayHit{IdOf(index), bodies[index].userData, origin + ray.unit * distance, distance};
+  }
+
+  // Both broadphase trees in the order Bullet's own ray test takes them: moving bodies, then resting ones.
+  void WalkShortRay(const RaySegment& ray, LayerRayCallback& callback) const {
+    btVector3 lo = ray.from, hi = ray.from;
+    lo.setMin(ray.to);
+    hi.setMax(ray.to);
+    const btDbvtVolume box = btDbvtVolume::FromMM(lo, hi);
+    ShortRayWalk walk(callback);
+    for (const btDbvt& tree : broadphase.m_sets) tree.collideTVNoStackAlloc(tree.m_root, box, rayStack, walk);
   }
 
   void Link(Body& body) {
@@ -358,7 +385,11 @@ std::optional<RayHit> PhysicsWorld::Raycast(Vec3 origin, Vec3 direction, float m
   const auto ray = Segment(origin, direction, maxDistance);
   if (!ray) return std::nullopt;
   LayerRayCallback callback(ray->from, ray->to, layerMask);
-  impl_->world.rayTest(ray->from, ray->to, callback);
+  if (ray->length <= kShortRayLength) {
+    impl_->WalkShortRay(*ray, callback);
+  } else {
+    impl_->world.rayTest(ray->from, ray->to, callback);
+  }
   return impl_->Hit(callback, origin, *ray);
 }
 
