@@ -42,7 +42,7 @@ struct NavBuildSettings {
   /// (on buildThreads) at the cost of a border of agentRadius + 3 cells each; polygons split at tile edges.
   int tileSize = 0;
   /// Threads building tiles at once, the caller's included; 0 = one per core this process may use. Never
-  /// more than the tiles. Every count gives the same mesh.
+  /// more than the tiles; the page builds on its one thread. Every count gives the same mesh.
   int buildThreads = 1;
 };
 

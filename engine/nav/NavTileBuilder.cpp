@@ -6,6 +6,8 @@
 // With a tile size the grid is cut into square tiles, each built from its own voxels plus a border wide
 // enough for erosion and region tracing to see past its edges, so tiles are independent and build on
 // several threads; their polygons meet exactly at the tile edges. Without one, one tile covers the level.
+// Each tile is handed only the triangles that touch it, tiles without floor are skipped, and the largest
+// start first. In the page every tile builds on the calling thread.
 //
 // Mesh heights come from voxel tops, so they lie up to one cellHeight above the boxes' surfaces.
 // Undersides of walkable boxes below every walkable surface are not rasterised: they cannot shade
@@ -16,18 +18,19 @@
 #include <DetourNavMesh.h>
 #include <DetourNavMeshBuilder.h>
 #include <Recast.h>
-#include <sched.h>
 
 #include <algorithm>
 #include <atomic>
 #include <cmath>
 #include <functional>
 #include <new>
+#include <numeric>
 #include <optional>
 #include <system_error>
-#include <thread>
+#include <utility>
 
 #include "engine/core/StdCompat.h"
+#include "engine/nav/detail/NavBuildCores.h"
 
 namespace ss {
 
@@ -62,6 +65,7 @@ struct Soup {
   std::vector<float> verts;
   std::vector<int> tris;
   std::vector<unsigned char> areas;
+  std::vector<float> bounds;  // per triangle: minimum x, y, z, then maximum x, y, z
 };
 
 void AddBox(Soup& soup, const NavBox& box) {
@@ -179,6 +183,52 @@ bool BuildRegions(rcContext& ctx, rcCompactHeightfield& chf, const rcConfig& cfg
   return false;
 }
 
+// A tile's share of a soup: the triangles whose bounds touch the tile, border included, in soup order.
+struct TileTriangles {
+  std::vector<int> tris;
+  std::vector<unsigned char> areas;
+};
+
+void AddBounds(Soup& soup) {
+  soup.bounds.resize(soup.areas.size() * 6);
+  for (size_t t = 0; t < soup.areas.size(); ++t) {
+    float* lo = &soup.bounds[t * 6];
+    float* hi = lo + 3;
+    rcVcopy(lo, &soup.verts[static_cast<size_t>(soup.tris[t * 3]) * 3]);
+    rcVcopy(hi, lo);
+    for (int k = 1; k < 3; ++k) {
+      rcVmin(lo, &soup.verts[static_cast<size_t>(soup.tris[t * 3 + k]) * 3]);
+      rcVmax(hi, &soup.verts[static_cast<size_t>(soup.tris[t * 3 + k]) * 3]);
+    }
+  }
+}
+
+// Recast's own test of a triangle's bounds (minimum then maximum) against a heightfield's: any triangle
+// it would rasterise passes.
+bool Touches(const float* bounds, const rcConfig& cfg) {
+  for (int k = 0; k < 3; ++k)
+    if (bounds[k] > cfg.bmax[k] || bounds[k + 3] < cfg.bmin[k]) return false;
+  return true;
+}
+
+float ClippedArea(const float* bounds, const rcConfig& cfg) {
+  const float x = std::min(bounds[3], cfg.bmax[0]) - std::max(bounds[0], cfg.bmin[0]);
+  const float z = std::min(bounds[5], cfg.bmax[2]) - std::max(bounds[2], cfg.bmin[2]);
+  return std::max(x, 0.f) * std::max(z, 0.f);
+}
+
+// The triangles of `soup` that touch the tile, in soup order (merged spans depend on it). Recast tests
+// every triangle it is given against the tile; a plain test of stored bounds is far cheaper.
+TileTriangles ShareOf(const Soup& soup, const rcConfig& tile) {
+  TileTriangles share;
+  for (size_t t = 0; t < soup.areas.size(); ++t) {
+    if (!Touches(&soup.bounds[t * 6], tile)) continue;
+    share.tris.insert(share.tris.end(), &soup.tris[t * 3], &soup.tris[t * 3 + 3]);
+    share.areas.push_back(soup.areas[t]);
+  }
+  return share;
+}
+
 struct PolyMeshes {
   std::unique_ptr<rcPolyMesh, PolyMeshDeleter> poly;
   std::unique_ptr<rcPolyMeshDetail, DetailDeleter> detail;
@@ -187,14 +237,17 @@ struct PolyMeshes {
 // Runs Recast from triangles to polygons; returns an error message on failure. A tile with no walkable
 // area is no failure: it is left without polygons.
 std::optional<std::string> RunRecast(rcContext& ctx, const rcConfig& cfg, const NavBuildSettings& s,
-                                     const Soup& walk, const Soup& solid, PolyMeshes& out) {
+                                     const Soup& walk, const TileTriangles& walkShare, const Soup& solid,
+                                     PolyMeshes& out) {
   std::unique_ptr<rcHeightfield, HeightfieldDeleter> hf(rcAllocHeightfield());
   if (!hf || !rcCreateHeightfield(&ctx, *hf, cfg.width, cfg.height, cfg.bmin, cfg.bmax, cfg.cs, cfg.ch))
     return "out of memory for the voxel grid; raise cellSize";
-  for (const Soup* soup : {&walk, &solid}) {
-    if (soup->tris.empty()) continue;
+  const TileTriangles solidShare = ShareOf(solid, cfg);
+  const std::pair<const Soup*, const TileTriangles*> layers[] = {{&walk, &walkShare}, {&solid, &solidShare}};
+  for (const auto& [soup, share] : layers) {
+    if (share->areas.empty()) continue;
     if (!rcRasterizeTriangles(&ctx, soup->verts.data(), static_cast<int>(soup->verts.size() / 3),
-                              soup->tris.data(), soup->areas.data(), static_cast<int>(soup->areas.size()),
+                              share->tris.data(), share->areas.data(), static_cast<int>(share->areas.size()),
                               *hf, cfg.walkableClimb))
       return "rasterising the boxes failed";
   }
@@ -284,20 +337,39 @@ struct TileResult {
   std::optional<std::string> error;
 };
 
-TileResult BuildTile(const rcConfig& level, const NavBuildSettings& s, const Soup& walk, const Soup& solid,
+bool HasWalkable(const TileTriangles& share) {
+  return std::any_of(share.areas.begin(), share.areas.end(),
+                     [](unsigned char a) { return a != RC_NULL_AREA; });
+}
+
+TileResult BuildTile(const rcConfig& cfg, const NavBuildSettings& s, const Soup& walk, const Soup& solid,
                      int tx, int tz) {
   TileResult result;
   try {
-    const rcConfig cfg = TileConfig(level, s.tileSize, tx, tz);
+    const TileTriangles walkShare = ShareOf(walk, cfg);
+    // Without a walkable triangle no span is walkable, so Recast would find no region.
+    if (!HasWalkable(walkShare)) return result;
     rcContext ctx(false);
     PolyMeshes meshes;
-    result.error = RunRecast(ctx, cfg, s, walk, solid, meshes);
+    result.error = RunRecast(ctx, cfg, s, walk, walkShare, solid, meshes);
     if (!result.error && meshes.poly && meshes.poly->npolys > 0)
       result.error = PackTile(cfg, s, tx, tz, meshes, result.tile);
   } catch (const std::bad_alloc&) {
     result.error = "out of memory; raise cellSize";
   }
   return result;
+}
+
+// Largest tiles first, so that no thread starts a big one while the others run out of work.
+std::vector<int> LargestFirst(const Soup& walk, const std::vector<rcConfig>& tiles) {
+  std::vector<float> area(tiles.size(), 0.f);
+  for (size_t i = 0; i < tiles.size(); ++i)
+    for (size_t t = 0; t < walk.areas.size(); ++t)
+      if (walk.areas[t] != RC_NULL_AREA) area[i] += ClippedArea(&walk.bounds[t * 6], tiles[i]);
+  std::vector<int> order(tiles.size());
+  std::iota(order.begin(), order.end(), 0);
+  std::stable_sort(order.begin(), order.end(), [&](int a, int b) { return area[a] > area[b]; });
+  return order;
 }
 
 // Runs job(i) for every i in [0, count) on up to `threads` threads, the caller's among them. When no
@@ -329,17 +401,7 @@ int IdBits(int count) {
 }  // namespace
 
 int NavBuildThreadCount(int setting, int tiles) {
-  int threads = setting;
-  if (threads <= 0) {
-    // The cores this process may run on, not the machine's: a pinned or container-limited process gains
-    // nothing from more threads and loses their start-up.
-    cpu_set_t allowed;
-    CPU_ZERO(&allowed);
-    threads = sched_getaffinity(0, sizeof allowed, &allowed) == 0
-                  ? CPU_COUNT(&allowed)
-                  : static_cast<int>(std::thread::hardware_concurrency());
-  }
-  return std::clamp(threads, 1, std::max(1, tiles));
+  return std::clamp(detail::NavBuildCores(setting), 1, std::max(1, tiles));
 }
 
 std::variant<NavTileSet, std::string> BuildNavTiles(const std::vector<NavBox>& walkable,
@@ -381,10 +443,17 @@ std::variant<NavTileSet, std::string> BuildNavTiles(const std::vector<NavBox>& w
   // As Recast bounds its polygons: headroom for an agent above the highest span.
   set.bmax = {cfg.bmax[0], cfg.bmax[1] + static_cast<float>(cfg.walkableHeight) * cfg.ch, cfg.bmax[2]};
 
-  std::vector<TileResult> results(static_cast<size_t>(set.columns * set.rows));
+  std::vector<rcConfig> tiles;
+  for (int i = 0; i < set.columns * set.rows; ++i)
+    tiles.push_back(TileConfig(cfg, tile, i % set.columns, i / set.columns));
+  AddBounds(walk);
+  AddBounds(solid);
+  const std::vector<int> order = LargestFirst(walk, tiles);
+  std::vector<TileResult> results(tiles.size());
   const int count = static_cast<int>(results.size());
-  ParallelFor(count, NavBuildThreadCount(settings.buildThreads, count), [&](int i) {
-    results[i] = BuildTile(cfg, settings, walk, solid, i % set.columns, i / set.columns);
+  ParallelFor(count, NavBuildThreadCount(settings.buildThreads, count), [&](int k) {
+    const int i = order[k];
+    results[i] = BuildTile(tiles[i], settings, walk, solid, i % set.columns, i / set.columns);
   });
 
   int maxPolys = 0;

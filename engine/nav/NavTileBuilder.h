@@ -34,7 +34,7 @@ struct NavTileSet {
 };
 
 /// Threads a build of `tiles` tiles runs on, the caller's included: `setting`, or when it is 0 the cores
-/// this process may use (its affinity); at least 1 and never more than the tiles.
+/// this process may use (its affinity); at least 1 and never more than the tiles; in the page always 1.
 int NavBuildThreadCount(int setting, int tiles);
 
 /// Rasterises the boxes and builds every tile of the level (settings.tileSize), on up to

@@ -287,6 +287,32 @@ TEST(NavMesh, SlidesAlongATileEdgeThatIsACrateSideReachTheirTargets) {
   }
 }
 
+// Each tile voxelises only the triangles that touch it, its border included: a crate wholly inside the
+// neighbouring tile but within this tile's border must still keep the agent off its clearance here.
+TEST(NavMesh, ACrateInTheNextTileKeepsItsClearanceAcrossTheTileEdge) {
+  NavBuildSettings tiled;
+  tiled.tileSize = 40;  // tiles are 12 units wide: edges at x = -8 and 4, z = -16 and -4, among others
+  struct Case {
+    const char* side;
+    NavBox crate;
+    Vec3 probe;  // a quarter unit from the crate, across the tile edge
+  };
+  const Case cases[] = {
+      {"east of x = -8", Box({-7.4f, 1.f, 14.f}, {0.5f, 1.f, 0.5f}), {-8.15f, 0.f, 14.f}},
+      {"west of x = -8", Box({-8.6f, 1.f, 14.f}, {0.5f, 1.f, 0.5f}), {-7.85f, 0.f, 14.f}},
+      {"north of z = -16", Box({10.f, 1.f, -15.4f}, {0.5f, 1.f, 0.5f}), {10.f, 0.f, -16.15f}},
+      {"south of z = -4", Box({10.f, 1.f, -4.6f}, {0.5f, 1.f, 0.5f}), {10.f, 0.f, -3.85f}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.side);
+    NavMesh open, withCrate;
+    ASSERT_TRUE(open.Build({navtest::Floor()}, {}, tiled).IsOk());
+    ASSERT_TRUE(withCrate.Build({navtest::Floor()}, {c.crate}, tiled).IsOk());
+    EXPECT_TRUE(open.IsOnMesh(c.probe, 0.05f));
+    EXPECT_FALSE(withCrate.IsOnMesh(c.probe, 0.05f));
+  }
+}
+
 // The game builds without height samples; the mesh must answer as the sampled one does.
 TEST(NavMesh, BuildsWithoutHeightSamplesAndAnswersTheSameQueries) {
   NavBuildSettings plain;
