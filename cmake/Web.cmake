@@ -76,3 +76,6 @@ target_link_options(shadowstep PRIVATE
   "--preload-file=${CMAKE_SOURCE_DIR}/assets@/assets"
   "--preload-file=/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf@/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"
   "--preload-file=/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf@/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf")
+# The HTTP client's fetch helpers. Each --js-library is one word ("--js-library=FILE"): CMake drops a
+# repeated option, even inside "SHELL:", which would leave the file alone on the linker's command line.
+target_link_options(shadowstep PRIVATE "--js-library=${page_dir}/fetch.js")

@@ -1,8 +1,8 @@
 #pragma once
-// Non-blocking HTTP over libcurl's multi interface: requests advance only inside Update().
+// Non-blocking HTTP: requests advance only inside Update(). The desktop sends them with libcurl, the page
+// with the browser's fetch; the rules (schemes, caps, timeouts, warning lines) are the same.
 #include <memory>
 #include <string>
-#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -12,7 +12,8 @@ namespace ss {
 
 /// Limits of one request.
 struct HttpOptions {
-  /// Longest wait for the connection to be made, in seconds [limit: > 0].
+  /// Longest wait for the connection to be made, in seconds [limit: > 0]; the page's fetch has only the
+  /// total limit.
   double connectTimeoutSeconds = 5;
   /// Longest time for the whole request, in seconds [limit: > 0].
   double totalTimeoutSeconds = 10;
@@ -21,12 +22,18 @@ struct HttpOptions {
   /// Asks for the headers only (a HEAD request): for probes that need the status, never the body.
   bool noBody = false;
   /// Asks for gzip or deflate and undoes it as the body arrives, inside Update; off for media, which is
-  /// compressed already and would only cost the frame its inflating.
+  /// compressed already and would only cost the frame its inflating. The browser always decides this
+  /// itself, off the main thread.
   bool decompress = true;
 
   /// The body cap unless a request names its own: 2 MiB, ample for any text or JSON answer.
   static constexpr size_t kDefaultMaxBodyBytes = size_t{2} << 20;
 };
+
+namespace detail {
+class HttpTransport;
+struct HttpOutcome;
+}  // namespace detail
 
 /// Starts HTTP(S) requests and advances them once per frame; main thread only.
 class HttpClient {
@@ -50,10 +57,15 @@ class HttpClient {
   void Update();
   /// Like Update, but returns only once every request in flight has finished or timed out (each within
   /// its own time limits): for runs whose frames are not paced in real time, where the network takes no
-  /// game time.
+  /// game time. The page may not wait: there it is one Update, and its frame loop holds an unpaced run's
+  /// next frame until Settled().
   void UpdateUntilIdle();
   /// Number of requests started and not yet finished.
-  size_t PendingCount() const { return transfers_.size(); }
+  size_t PendingCount() const;
+  /// True when no answer is still to arrive, so the next Update completes every request in flight (in
+  /// the order they started, in the page). On the desktop, where only Update learns what has arrived,
+  /// true once none is in flight.
+  bool Settled() const;
 
   /// `fields` as a form body: name=value pairs joined by '&', each side escaped ("a b&c" -> "a+b%26c").
   static std::string FormEncode(const std::vector<std::pair<std::string, std::string>>& fields);
@@ -64,20 +76,11 @@ class HttpClient {
   static std::unique_ptr<HttpClient> Install(std::unique_ptr<HttpClient> client);
 
  private:
-  struct Transfer;
-  struct MultiCleanup {
-    void operator()(void* multi) const;
-  };
-
   std::shared_ptr<HttpRequest> Start(const std::string& url, const HttpOptions& options,
                                      const std::string* postBody);
-  void Complete(void* easy, int result);
-  // The transfer set, made on the first request; null when libcurl cannot make one.
-  void* Multi();
+  static void Complete(detail::HttpOutcome outcome);
 
-  std::unique_ptr<void, MultiCleanup> multi_;
-  bool multiFailed_ = false;
-  std::unordered_map<void*, std::unique_ptr<Transfer>> transfers_;
+  std::unique_ptr<detail::HttpTransport> transport_;
 };
 
 }  // namespace ss

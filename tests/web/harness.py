@@ -47,7 +47,10 @@ class Page:
         return report
 
     def errors(self):
-        return [text for level, text in self.browser.console() if level in ("error", "assert")]
+        # A request that fails on the network is the game's to report (one warning line); the browser's own
+        # line about it ("Failed to load resource: net::...") is no fault of the page.
+        return [text for level, text in self.browser.console()
+                if level in ("error", "assert") and not text.startswith("Failed to load resource: net::")]
 
 
 def native_report(native, replay_text, args):

@@ -1,6 +1,9 @@
 // The browser paces frames: its frame callback runs one game frame each and the page never blocks.
 // With a seed every frame is one exact fixed step, so a session repeats; otherwise the step follows
 // the page's clock. After `maxFrames` frames the report goes to the page and the frames stop.
+// A seeded run gives the network no game time: while an HTTP answer is still to arrive, animation frames
+// pass without a game frame (each request ends by its own time limit), so every answer lands at the same
+// frame whatever the network's speed.
 //
 // RunWindowed cannot return while the game runs (its callers own the engine), so it hands control to
 // the page for good. Everything up the stack stays alive: the page moves the stack pointer below this
@@ -14,6 +17,7 @@
 #include <string>
 
 #include "engine/core/SceneManager.h"
+#include "engine/net/HttpClient.h"
 #include "engine/runtime/Engine.h"
 #include "engine/runtime/Report.h"
 
@@ -43,6 +47,7 @@ void Engine::RunWindowed(int maxFrames) {
   WebLoop loop{*this, maxFrames, 0, emscripten_get_now()};
   loop.step = [](WebLoop& l) {
     Engine& e = l.engine;
+    if (e.options_.seed && !HttpClient::Main().Settled()) return true;
     const double now = emscripten_get_now();
     const double elapsed = (now - l.lastMs) / 1000.0;
     l.lastMs = now;

@@ -1,5 +1,6 @@
 #include "engine/net/HttpClient.h"
 
+#include "engine/core/Log.h"
 #include "engine/net/detail/CurlApi.h"
 
 #include <arpa/inet.h>
@@ -237,16 +238,30 @@ TEST_F(HttpClientTest, TotalTimeoutGivesAnErrorStateWithoutBlockingUpdate) {
   EXPECT_LT(longestUpdate, 0.25);
 }
 
-TEST_F(HttpClientTest, OnlyHttpAndHttpsSchemesAreFetched) {
+TEST_F(HttpClientTest, OnlyHttpAndHttpsAddressesAreSentOthersAreRefusedAtOnceWithAWarning) {
   const std::string port = std::to_string(port_);
   for (const std::string& url :
        {std::string("file:///etc/hostname"), "ftp://127.0.0.1:" + port + "/", "dict://127.0.0.1:" + port,
-        "gopher://127.0.0.1:" + port + "/", "telnet://127.0.0.1:" + port}) {
+        "gopher://127.0.0.1:" + port + "/", "telnet://127.0.0.1:" + port,
+        "httpx://127.0.0.1:" + port + "/hello", "http:/127.0.0.1:" + port + "/hello",
+        "127.0.0.1:" + port + "/hello", std::string()}) {
+    Log::Clear();
     auto request = client_.Get(url);
-    ASSERT_TRUE(Await(client_, *request)) << url;
+    EXPECT_TRUE(request->IsDone()) << "refused before any transfer: " << url;
+    EXPECT_EQ(client_.PendingCount(), 0u) << url;
     EXPECT_TRUE(request->Failed()) << url;
     EXPECT_EQ(request->Status(), 0) << url;
     EXPECT_TRUE(request->Bytes().empty()) << url;
+    EXPECT_EQ(Log::Lines(), std::vector<std::string>{"warning: HTTP request to " + url +
+                                                     " failed: only http and https addresses are fetched"});
+  }
+  // The scheme's case is no part of the rule.
+  for (const std::string& url :
+       {"HTTP://127.0.0.1:" + port + "/hello", "Http://127.0.0.1:" + port + "/hello"}) {
+    auto request = client_.Get(url);
+    ASSERT_TRUE(Await(client_, *request)) << url;
+    EXPECT_FALSE(request->Failed()) << url << ": " << request->Error();
+    EXPECT_EQ(request->Text(), "hello world") << url;
   }
 }
 
