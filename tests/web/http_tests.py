@@ -23,6 +23,8 @@ LATE_SECONDS = 1.0
 NOWHERE = "http://127.0.0.1:9"
 CAP_LINE = "failed: response body larger than the limit of %d bytes" % CONFIG_CAP
 SCHEME_LINE = "failed: only http and https addresses are fetched"
+# On the home screen: claim the daily bonus, then, once its panel has closed, press the rate button.
+RATE_REPLAY = "10 down 270 655\n10 up 270 655\n200 down 350 816\n200 up 350 816\n"
 
 
 def tiny_png():
@@ -39,10 +41,12 @@ class AdServer:
     without its length), "endless" (a body that never ends) or "silent" (no answer for longer than the
     request may take)."""
 
-    def __init__(self, cors=True, config="good", delay=0.0):
-        self.cors, self.config, self.delay = cors, config, delay
+    def __init__(self, cors=True, config="good", delay=0.0, probe_status=200):
+        self.cors, self.config, self.delay, self.probe_status = cors, config, delay, probe_status
         self.posts = []
         self.media_gets = 0
+        # The methods the connectivity probe came with.
+        self.probes = []
         # When the client stopped reading an endless body.
         self.cut_off_at = None
         self._lock = threading.Lock()
@@ -107,7 +111,18 @@ class AdServer:
                 self.head(200, "application/json", None if server.config == "undeclared" else len(data))
                 self.wfile.write(data)
 
+            def do_HEAD(self):
+                self.probe("HEAD")
+
+            def probe(self, method):
+                with server._lock:
+                    server.probes.append(method)
+                self.head(server.probe_status, "text/plain", 0)
+
             def do_GET(self):
+                if self.path == "/probe":
+                    self.probe("GET")
+                    return
                 with server._lock:
                     server.media_gets += 1
                 if self.path != "/media/pic.png":
@@ -134,16 +149,20 @@ def environment(**values):
                 os.environ[key] = value
 
 
-def native_run(ctx, ad_server, *args):
-    with environment(SHADOWSTEP_AD_SERVER_URL=ad_server):
-        return native_report(ctx.native, "", list(args))
+def servers(ad_server, probe):
+    return {"SHADOWSTEP_AD_SERVER_URL": ad_server, "SHADOWSTEP_PROBE_URL": probe}
 
 
-def page_run(ctx, ad_server, **options):
-    """The page with its ad server set as the desktop's environment would set it; returns the report and
+def native_run(ctx, ad_server, *args, probe=NOWHERE, replay=""):
+    with environment(**servers(ad_server, probe)):
+        return native_report(ctx.native, replay, list(args))
+
+
+def page_run(ctx, ad_server, probe=NOWHERE, **options):
+    """The page with its servers set as the desktop's environment would set them; returns the report and
     when it arrived, while the browser was still open."""
     with Browser() as b:
-        env = json.dumps({"SHADOWSTEP_AD_SERVER_URL": ad_server})
+        env = json.dumps(servers(ad_server, probe))
         b.before_load("window.Module = {preRun: [() => Object.assign(Module.ENV, %s)]};" % env)
         report = Page(ctx.server, b).run(**options)
         return report, time.monotonic()
@@ -177,6 +196,24 @@ def test_the_house_ad_picture_downloads_intact_and_shows(ctx):
     check(web["ads"]["houseAd"] == {"kind": "image", "state": "shown"} and gets == 1,
           "the house ad after one download (%d made): %s; log %s" % (gets, web["ads"]["houseAd"], web["log"]))
     check(not http_warnings(web), "warnings: %s" % http_warnings(web))
+
+
+def test_the_rate_probe_asks_for_the_status_only_and_rates_only_when_it_is_answered(ctx):
+    # Without CORS headers the page may not read even the status: like no network, nothing is rated.
+    for status, cors, rated in ((200, True, 1), (404, True, 0), (200, False, 0)):
+        where = "status %d%s" % (status, "" if cors else " without CORS headers")
+        with AdServer(cors=cors, probe_status=status) as server:
+            options = dict(probe=server.url + "/probe", replay=RATE_REPLAY)
+            if cors:
+                native = native_run(ctx, NOWHERE, "--scene", "HomeScene", "--seed", "1", "--frames", "260", **options)
+                check(native["prefs"].get("RateDone", 0) == rated,
+                      "%s: the native run's RateDone is %s" % (where, native["prefs"].get("RateDone")))
+                server.probes = []
+            web, _ = page_run(ctx, NOWHERE, scene="HomeScene", seed=1, frames=260, **options)
+            probes = server.probes
+        check(probes == ["HEAD"], "%s: the page probed with %s" % (where, probes))
+        check(web["prefs"].get("RateDone", 0) == rated, "%s: the page's RateDone is %s, not %d"
+              % (where, web["prefs"].get("RateDone"), rated))
 
 
 def test_configuration_over_the_cap_fails_with_the_cap_line_however_it_arrives(ctx):
