@@ -130,14 +130,9 @@
     };
     requestAnimationFrame(frame);
   };
-  // Figures for the benchmark: when the first frame was drawn, when each frame ended, the heap's size.
-  window.shadowstepFrameEnds = [];
+  // The benchmark's hooks (web/bench.js, loaded by the benchmark only) see each frame and the heap.
   Module.afterFrame = (frame) => {
-    const now = performance.now();
-    if (frame === 1) window.shadowstepFirstFrameMs = now;
-    window.shadowstepFrames = frame;
-    window.shadowstepFrameEnds.push(now);
-    window.shadowstepHeapBytes = HEAP8.length;
+    if (window.shadowstepOnFrame) window.shadowstepOnFrame(frame, HEAP8.length);
     persist();
   };
   // A run that ends by itself (the bot) has written its report file.

@@ -54,9 +54,10 @@ class BrowserError(Exception):
 
 
 class Browser:
-    """One Chromium with a fresh profile; `profile` may be reused by the next Browser to keep storage."""
+    """One Chromium with a fresh profile; `profile` may be reused by the next Browser to keep storage;
+    `flags` are added to its command line."""
 
-    def __init__(self, profile=None):
+    def __init__(self, profile=None, flags=()):
         self.profile = profile or tempfile.mkdtemp(prefix="shadowstep-chromium-")
         self._owns_profile = profile is None
         to_child_r, self._to_child = os.pipe()
@@ -74,8 +75,8 @@ class Browser:
             os.dup2(to_child_r, 3)
             os.dup2(from_child_w, 4)
 
-        self._proc = subprocess.Popen(args + ["about:blank"], pass_fds=(3, 4), preexec_fn=wire_pipe,
-                                      stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        self._proc = subprocess.Popen(args + list(flags) + ["about:blank"], pass_fds=(3, 4),
+                                      preexec_fn=wire_pipe, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         os.close(to_child_r)
         os.close(from_child_w)
         self._buffer = b""
