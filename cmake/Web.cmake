@@ -45,7 +45,7 @@ web_library(SQLite::SQLite3 INCLUDES "${prefix}/include" LIBS sqlite3)
 web_library(PkgConfig::BULLET INCLUDES "${prefix}/include/bullet" LIBS BulletCollision LinearMath)
 # The desktop's shared back ends (curl, FFmpeg, libnotify) have browser counterparts in Web*.cpp files.
 web_library(CURL::libcurl)
-web_library(PkgConfig::FFMPEG)
+web_library(PkgConfig::FFMPEG INCLUDES "${prefix}/include" LIBS avformat avcodec swscale avutil)
 web_library(PkgConfig::LIBNOTIFY)
 list(APPEND CMAKE_FIND_ROOT_PATH "${prefix}")
 set(ENV{PKG_CONFIG_LIBDIR} "${prefix}/lib/pkgconfig")

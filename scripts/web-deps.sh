@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Installs what the browser build and its tests need: the compiler, the browser, and a source entry for
-# the Debian archive this machine already uses, so that the libraries can be built from their sources.
+# Installs what the browser build and its tests need: the compiler, the browser, ffmpeg (the video tests
+# make their clips with it), and a source entry for the Debian archive this machine already uses, so that
+# the libraries can be built from their sources.
 set -euo pipefail
 
 sudo_cmd=()
@@ -15,7 +16,7 @@ if ! apt-get indextargets --format '$(CREATED_BY)' 2>/dev/null | grep -q '^Sourc
 fi
 
 packages=(emscripten chromium dpkg-dev tcl fonts-dejavu-core libglm-dev nlohmann-json3-dev
-          libgl-dev)
+          libgl-dev ffmpeg)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")

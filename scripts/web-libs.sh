@@ -107,4 +107,24 @@ if [ ! -f "$prefix/stamps/sqlite" ]; then
   touch "$prefix/stamps/sqlite"
 fi
 
+# FFmpeg for the house-ad video: the picture decoders and containers house ads come in, nothing that
+# encodes, filters or reaches the network; plain C, as the page has no SIMD or threads to offer it.
+if [ ! -f "$prefix/stamps/ffmpeg" ]; then
+  echo "web-libs: building ffmpeg" >&2
+  dir="$(fetch ffmpeg ffmpeg)"
+  build="$builds/ffmpeg"
+  rm -rf "$build" && mkdir -p "$build"
+  (cd "$build" && emconfigure "$dir/configure" --prefix="$prefix" --target-os=none --arch=x86_32 \
+     --enable-cross-compile --cc=emcc --cxx=em++ --ar=emar --ranlib=emranlib --nm=emnm \
+     --extra-cflags="-O2 $flags" --disable-asm --disable-inline-asm --disable-x86asm --disable-stripping \
+     --disable-programs --disable-doc --disable-debug --disable-runtime-cpudetect --disable-autodetect \
+     --disable-pthreads --disable-w32threads --disable-os2threads --disable-network --disable-everything \
+     --disable-avdevice --disable-avfilter --disable-swresample --disable-postproc \
+     --enable-decoder=h264,mpeg4,vp8,vp9,mjpeg \
+     --enable-parser=h264,mpeg4video,vp8,vp9,mjpeg \
+     --enable-demuxer=mov,matroska,mjpeg --enable-protocol=file &&
+   emmake make -j "$jobs" install) > "$build.log" 2>&1 || { tail -n 30 "$build.log" >&2; exit 1; }
+  touch "$prefix/stamps/ffmpeg"
+fi
+
 echo "$prefix"

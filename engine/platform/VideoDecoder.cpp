@@ -1,168 +1,34 @@
 #include "engine/platform/VideoDecoder.h"
 
 #include <atomic>
-#include <condition_variable>
-#include <deque>
-#include <mutex>
-#include <thread>
 
-#include "engine/core/SharedModule.h"
 #include "engine/platform/detail/VideoCodec.h"
 
 namespace ss {
-
-namespace detail {
-
-OpenVideoCodecFn LoadVideoCodec(const std::filesystem::path& module, std::string* error) {
-  std::string why;
-  void* entry = LoadModuleSymbol(module, kOpenVideoCodecSymbol, &why);
-  if (!entry && error) *error = "video decoding is not available: " + why;
-  return reinterpret_cast<OpenVideoCodecFn>(entry);
-}
-
-}  // namespace detail
 
 namespace {
 
 std::atomic<bool> waitForPictures{true};
 
-struct Picture {
-  std::vector<uint8_t> rgba;
-  double seconds = 0.0;
-};
-
 }  // namespace
-
-// Only the decoding thread touches the codec; the rest is shared under the mutex.
-struct VideoDecoder::Impl {
-  std::unique_ptr<detail::VideoCodec> codec;
-  int width = 0, height = 0;
-  std::mutex mutex;
-  std::condition_variable wake, ready;
-  std::deque<Picture> ahead;
-  // Buffers handed back by the taker, decoded into again: no picture's memory is freed or made anew on
-  // the taking thread.
-  std::vector<std::vector<uint8_t>> spare;
-  bool ended = false, rewinding = false, cannotRewind = false, stopping = false;
-  std::thread worker;
-
-  void Decode() {
-    std::unique_lock lock(mutex);
-    for (;;) {
-      wake.wait(lock, [this] {
-        return stopping || rewinding || (!ended && ahead.size() < static_cast<size_t>(kAhead));
-      });
-      if (stopping) return;
-      if (rewinding) {
-        lock.unlock();
-        const bool ok = codec->Rewind();
-        lock.lock();
-        rewinding = false;
-        ended = !ok;
-        cannotRewind = !ok;
-        ahead.clear();
-        ready.notify_all();
-        continue;
-      }
-      Picture picture;
-      if (!spare.empty()) {
-        picture.rgba = std::move(spare.back());
-        spare.pop_back();
-      }
-      lock.unlock();
-      const bool got = codec->NextFrame(picture.rgba, &picture.seconds);
-      lock.lock();
-      if (rewinding) continue;  // made before the start-over: dropped
-      if (got)
-        ahead.push_back(std::move(picture));
-      else
-        ended = true;
-      ready.notify_all();
-    }
-  }
-
-  // Caller holds the mutex.
-  bool Take(std::vector<uint8_t>& rgba, double* seconds) {
-    Picture& front = ahead.front();
-    rgba.swap(front.rgba);
-    if (seconds) *seconds = front.seconds;
-    if (front.rgba.capacity() > 0 && spare.size() <= static_cast<size_t>(kAhead))
-      spare.push_back(std::move(front.rgba));
-    ahead.pop_front();
-    wake.notify_all();
-    return true;
-  }
-
-  bool Settled() const { return !rewinding && (!ahead.empty() || ended); }
-};
-
-VideoDecoder::VideoDecoder(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {
-  impl_->worker = std::thread([impl = impl_.get()] { impl->Decode(); });
-}
-
-VideoDecoder::~VideoDecoder() {
-  {
-    std::lock_guard lock(impl_->mutex);
-    impl_->stopping = true;
-  }
-  impl_->wake.notify_all();
-  impl_->worker.join();
-}
 
 std::unique_ptr<VideoDecoder> VideoDecoder::Open(const std::filesystem::path& file, std::string* error,
                                                  int fitWidth, int fitHeight) {
-  static std::string loadError;
-  static const detail::OpenVideoCodecFn open = detail::LoadVideoCodec(SS_VIDEO_MODULE, &loadError);
-  if (!open) {
-    if (error) *error = loadError;
-    return nullptr;
-  }
-  auto impl = std::make_unique<Impl>();
   std::string why;
-  open(file.c_str(), kMaxSide, fitWidth, fitHeight, &impl->codec, &why);
-  if (!impl->codec) {
+  const detail::OpenVideoCodecFn open = detail::VideoCodecEntry(&why);
+  std::unique_ptr<detail::VideoCodec> codec;
+  if (open) open(file.c_str(), kMaxSide, fitWidth, fitHeight, &codec, &why);
+  if (!codec) {
     if (error) *error = why.empty() ? "the video cannot be opened" : why;
     return nullptr;
   }
-  impl->width = impl->codec->Width();
-  impl->height = impl->codec->Height();
-  return std::unique_ptr<VideoDecoder>(new VideoDecoder(std::move(impl)));
+  return std::unique_ptr<VideoDecoder>(new VideoDecoder(std::move(codec)));
 }
 
-int VideoDecoder::width() const { return impl_->width; }
-int VideoDecoder::height() const { return impl_->height; }
-
-bool VideoDecoder::NextFrame(std::vector<uint8_t>& rgba, double* seconds) {
-  std::unique_lock lock(impl_->mutex);
-  impl_->ready.wait(lock, [this] { return impl_->Settled(); });
-  return !impl_->ahead.empty() && impl_->Take(rgba, seconds);
-}
-
-bool VideoDecoder::WaitForNextFrame() {
-  std::unique_lock lock(impl_->mutex);
-  impl_->ready.wait(lock, [this] { return impl_->Settled(); });
-  return !impl_->ahead.empty();
-}
-
-VideoDecoder::Next VideoDecoder::TryNextFrame(std::vector<uint8_t>& rgba, double* seconds) {
-  if (waitForPictures.load()) return NextFrame(rgba, seconds) ? Next::Picture : Next::End;
-  std::lock_guard lock(impl_->mutex);
-  if (!impl_->Settled()) return Next::NotYet;
-  return !impl_->ahead.empty() && impl_->Take(rgba, seconds) ? Next::Picture : Next::End;
-}
-
-bool VideoDecoder::Rewind() {
-  {
-    std::lock_guard lock(impl_->mutex);
-    if (impl_->cannotRewind) return false;
-    impl_->rewinding = true;
-    impl_->ahead.clear();
-    impl_->ended = false;
-  }
-  impl_->wake.notify_all();
-  return true;
-}
+int VideoDecoder::width() const { return width_; }
+int VideoDecoder::height() const { return height_; }
 
 void VideoDecoder::SetWaitForPictures(bool wait) { waitForPictures.store(wait); }
+bool VideoDecoder::WaitsForPictures() { return waitForPictures.load(); }
 
 }  // namespace ss

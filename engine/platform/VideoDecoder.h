@@ -8,8 +8,13 @@
 
 namespace ss {
 
-/// An open video file, decoded a few pictures ahead on a thread of its own, so that taking a picture costs
-/// no decoding. Any thread may open one; each is used by one thread at a time.
+namespace detail {
+class VideoCodec;
+}
+
+/// An open video file. On the desktop it is decoded a few pictures ahead on a thread of its own, so that
+/// taking a picture costs no decoding; the page, which has one thread, decodes each picture as it is
+/// taken. Any thread may open one; each is used by one thread at a time.
 class VideoDecoder {
  public:
   /// Largest width or height accepted, in pixels.
@@ -25,7 +30,7 @@ class VideoDecoder {
   /// picture is larger than kMaxSide.
   static std::unique_ptr<VideoDecoder> Open(const std::filesystem::path& file, std::string* error,
                                             int fitWidth = 0, int fitHeight = 0);
-  /// Stops the decoding thread, after the picture it is on.
+  /// Stops the decoding thread, if any, after the picture it is on.
   ~VideoDecoder();
   VideoDecoder(const VideoDecoder&) = delete;
   VideoDecoder& operator=(const VideoDecoder&) = delete;
@@ -39,7 +44,7 @@ class VideoDecoder {
   /// a picture whose size differs from the first (it is refused before it is allocated).
   bool NextFrame(std::vector<uint8_t>& rgba, double* seconds);
   /// As NextFrame, but never waits for decoding: NotYet while the next picture is still being made, unless
-  /// waiting is on (see SetWaitForPictures).
+  /// waiting is on (see SetWaitForPictures). The page decodes it on the spot and never answers NotYet.
   Next TryNextFrame(std::vector<uint8_t>& rgba, double* seconds);
   /// Waits until the next picture is decoded, leaving it to be taken; false when there is none. For a
   /// worker that hands the decoder on with a picture ready.
@@ -54,8 +59,11 @@ class VideoDecoder {
   static void SetWaitForPictures(bool wait);
 
  private:
+  // Defined per target, with the constructor, which starts decoding, and the decoding methods.
   struct Impl;
-  explicit VideoDecoder(std::unique_ptr<Impl> impl);
+  explicit VideoDecoder(std::unique_ptr<detail::VideoCodec> codec);
+  static bool WaitsForPictures();
+  int width_ = 0, height_ = 0;
   std::unique_ptr<Impl> impl_;
 };
 

@@ -1,7 +1,7 @@
 #pragma once
-// The video back end (FFmpeg) sits in a module of its own, loaded with the first video opened: linked
-// into the program, FFmpeg's seventy libraries were mapped, relocated and initialised at every start,
-// though few runs ever play a video.
+// The video back end (FFmpeg) sits in a module of its own on the desktop, loaded with the first video
+// opened: linked into the program, FFmpeg's seventy libraries were mapped, relocated and initialised at
+// every start, though few runs ever play a video. The page loads no modules and links its few decoders in.
 #include <cstdint>
 #include <filesystem>
 #include <memory>
@@ -33,8 +33,12 @@ using OpenVideoCodecFn = void (*)(const char* file, int maxSide, int fitWidth, i
 /// The name the module exports its entry point under.
 inline constexpr const char* kOpenVideoCodecSymbol = "ss_open_video_codec";
 
+/// This target's entry point: the desktop loads the module on the first call, the page has the back end
+/// linked in; null with `*error` set when there is none.
+OpenVideoCodecFn VideoCodecEntry(std::string* error);
+
 /// Loads the video module at `module` and finds its entry point; null with `*error` set when either fails.
-/// The module stays loaded for the program's life.
+/// The module stays loaded for the program's life. Desktop only.
 OpenVideoCodecFn LoadVideoCodec(const std::filesystem::path& module, std::string* error);
 
 }  // namespace ss::detail
