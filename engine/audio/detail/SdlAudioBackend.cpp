@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/audio/detail/Vibrator.h"
 #include "engine/core/Log.h"
 
 namespace ss {
@@ -85,29 +86,6 @@ struct SdlAudioBackend::Device {
   }
 };
 
-struct SdlAudioBackend::Haptic {
-  SDL_Haptic* device = nullptr;
-
-  ~Haptic() {
-    SDL_HapticClose(device);
-    SDL_QuitSubSystem(SDL_INIT_HAPTIC);
-  }
-
-  // Null when no device can rumble; that is normal on a desktop, so it is not logged here.
-  static std::unique_ptr<Haptic> Open() {
-    if (SDL_InitSubSystem(SDL_INIT_HAPTIC) != 0) return nullptr;
-    SDL_Haptic* device = SDL_NumHaptics() > 0 ? SDL_HapticOpen(0) : nullptr;
-    if (device && SDL_HapticRumbleInit(device) == 0) {
-      auto haptic = std::make_unique<Haptic>();
-      haptic->device = device;
-      return haptic;
-    }
-    if (device) SDL_HapticClose(device);
-    SDL_QuitSubSystem(SDL_INIT_HAPTIC);
-    return nullptr;
-  }
-};
-
 namespace {
 
 // Opens SDL audio and the mixer; null (after a log line) when there is no usable device.
@@ -133,7 +111,7 @@ SdlAudioBackend::SdlAudioBackend() {
     device_ = std::make_unique<Device>();
     Log::Info("Audio: device open");
   }
-  haptic_ = Haptic::Open();
+  vibrator_ = detail::Vibrator::Open();
 }
 
 SdlAudioBackend::~SdlAudioBackend() = default;
@@ -198,13 +176,12 @@ void SdlAudioBackend::Update(double gameTime) {
 
 void SdlAudioBackend::Vibrate(int milliseconds) {
   assert(milliseconds > 0 && "vibrate for a positive number of milliseconds");
-  if (!haptic_) {
+  if (!vibrator_) {
     Log::Info("Vibrate: no haptic device");
     return;
   }
-  if (SDL_HapticRumblePlay(haptic_->device, 0.75f, static_cast<Uint32>(std::max(milliseconds, 1))) != 0) {
-    Log::Warn("Vibrate: rumble failed (" + SdlError() + ")");
-  }
+  std::string why;
+  if (!vibrator_->Play(std::max(milliseconds, 1), &why)) Log::Warn("Vibrate: rumble failed (" + why + ")");
 }
 
 }  // namespace ss

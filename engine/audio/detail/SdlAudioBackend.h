@@ -4,6 +4,10 @@
 #include "engine/audio/AudioBackend.h"
 #include "engine/audio/NullAudioBackend.h"
 
+namespace ss::detail {
+class Vibrator;
+}
+
 namespace ss {
 
 /// SDL_mixer back end: one mixer channel per allocated channel, haptic rumble where a device exists.
@@ -38,9 +42,8 @@ class SdlAudioBackend final : public AudioBackend {
 
  private:
   struct Device;
-  struct Haptic;
   std::unique_ptr<Device> device_;  // null without an audio device; SDL types stay out of this header
-  std::unique_ptr<Haptic> haptic_;  // null without a rumble-capable device
+  std::unique_ptr<detail::Vibrator> vibrator_;  // null without a motor
   NullAudioBackend fallback_;
 };
 
