@@ -1,6 +1,6 @@
 // The page has one thread and loads no modules: FFmpeg's decoders are linked in, and each picture is
-// decoded on the spot when it is taken. Pictures are fitted to the size they are shown at, so one costs little;
-// and as taking one always has it at once, unpaced runs in the page repeat as they do on the desktop.
+// decoded on the spot when it is taken. Pictures are fitted to the size they are shown at, so one costs
+// little; and as taking one always has it at once, unpaced runs in the page repeat as on the desktop.
 #include <emscripten/emscripten.h>
 
 #include <nlohmann/json.hpp>
