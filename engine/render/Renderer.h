@@ -23,6 +23,8 @@ struct RenderStats {
   int shaderPrograms = 0;
   /// Texels of the shadow map the last Render() cleared and filled; 0 without shadows.
   int shadowTexels = 0;
+  /// Texels all shadow maps hold, as the last Render() that drew shadows left them.
+  int shadowMapTexels = 0;
 };
 
 /// The render back end the engine talks to: GPU resources by handle, and one frame at a time.

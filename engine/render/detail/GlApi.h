@@ -45,6 +45,7 @@ namespace ss::gl {
   X(PFNGLDELETESHADERPROC, glDeleteShader)                       \
   X(PFNGLCREATEPROGRAMPROC, glCreateProgram)                     \
   X(PFNGLATTACHSHADERPROC, glAttachShader)                       \
+  X(PFNGLDETACHSHADERPROC, glDetachShader)                       \
   X(PFNGLBINDATTRIBLOCATIONPROC, glBindAttribLocation)           \
   X(PFNGLLINKPROGRAMPROC, glLinkProgram)                         \
   X(PFNGLGETPROGRAMIVPROC, glGetProgramiv)                       \

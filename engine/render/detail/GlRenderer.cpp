@@ -17,6 +17,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/render/PngFile.h"
+#include "engine/render/detail/CompilerMemory.h"
 #include "engine/render/detail/Frustum.h"
 #include "engine/render/detail/GlApi.h"
 #include "engine/render/detail/GlFloorShadows.h"
@@ -80,6 +81,7 @@ struct GlRenderer::Impl {
   std::unordered_map<std::string, RenderTarget> targets;
   GLuint targetFbo = 0;
   bool glErrorLogged = false;
+  int programsAtRelease = 0;  // programs compiled when the compiler's memory was last handed back
 
   // Per-frame scratch, kept to avoid allocations.
   std::vector<std::pair<uint64_t, uint32_t>> sortScratch;
@@ -255,6 +257,7 @@ void GlRenderer::Impl::BeginFrame(const RenderFrame& frame, int width, int heigh
   context.stats.meshUploads = before.meshUploads;
   context.stats.textUploads = before.textUploads;
   context.stats.shaderPrograms = before.shaderPrograms;
+  context.stats.shadowMapTexels = before.shadowMapTexels;
   ++context.frameIndex;
   context.ForgetBindings();
   const CameraView& camera = frame.camera;
@@ -390,6 +393,10 @@ void GlRenderer::Render(const RenderFrame& frame, int width, int height) {
   r.DrawMainPass(frame, width, height, r.shadows && map.movingOnFloor);
   r.text.Evict();
   r.LogGlError();
+  if (r.context.stats.shaderPrograms != r.programsAtRelease) {
+    ReleaseCompilerMemory();
+    r.programsAtRelease = r.context.stats.shaderPrograms;
+  }
 }
 
 TextureHandle GlRenderer::RenderToTexture(const std::string& name, const RenderFrame& frame, int size) {

@@ -196,6 +196,10 @@ GLuint BuildProgram(const std::string& defines, const char* vertex, const char* 
   glAttachShader(program, vs);
   glAttachShader(program, fs);
   glLinkProgram(program);
+  // Detached, the stages are deleted at once: attached, the driver would keep their compiled code for as
+  // long as the program lives.
+  glDetachShader(program, vs);
+  glDetachShader(program, fs);
   glDeleteShader(vs);
   glDeleteShader(fs);
   GLint ok = 0;

@@ -24,6 +24,12 @@ constexpr int kStaticShadowMargin = 64;
 // Texel sizes per doubling a shadow region may take (steps of about 4 %).
 constexpr float kTexelSteps = 16.f;
 
+// Side of a map that holds nothing, texels.
+constexpr int kIdleMapSize = 16;
+// Shadowed frames of one kind of map after which the other kind shrinks: a short run of frames without
+// static casters (a level being placed) keeps the kept map.
+constexpr int kIdleFrames = 30;
+
 // Casters this far outside the view (units) still throw their shadows into it.
 constexpr float kShadowMargin = 2.f;
 
@@ -68,9 +74,9 @@ bool GlShadowCache::CreateTarget(Target& target) {
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT16, 16, 16, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_SHORT,
-               nullptr);
-  target.size = glm::ivec2(16);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT16, kIdleMapSize, kIdleMapSize, 0, GL_DEPTH_COMPONENT,
+               GL_UNSIGNED_SHORT, nullptr);
+  target.size = glm::ivec2(kIdleMapSize);
   glGenFramebuffers(1, &target.fbo);
   glBindFramebuffer(GL_FRAMEBUFFER, target.fbo);
   glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, target.texture, 0);
@@ -105,6 +111,29 @@ void GlShadowCache::Resize(Target& target, glm::ivec2 size) {
   glDepthMask(GL_TRUE);
   glClear(GL_DEPTH_BUFFER_BIT);
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
+// A screen change from static casters to none, or back, leaves the other kind of map unused for a long
+// time; a kept map is drawn anew from its key when it returns, and a frame map at every use anyway.
+void GlShadowCache::ShrinkUnused(bool kept) {
+  if (kept != keptLast_) {
+    keptLast_ = kept;
+    framesOfOneKind_ = 0;
+  }
+  if (++framesOfOneKind_ != kIdleFrames) return;
+  if (kept) {
+    for (Target& map : frameMaps_) Resize(map, glm::ivec2(kIdleMapSize));
+    return;
+  }
+  Resize(staticMap_, glm::ivec2(kIdleMapSize));
+  staticRegion_ = {};
+  staticKey_ = 0;
+}
+
+int GlShadowCache::HeldTexels() const {
+  int texels = staticMap_.size.x * staticMap_.size.y;
+  for (const Target& map : frameMaps_) texels += map.size.x * map.size.y;
+  return texels;
 }
 
 // The shadowed region spans about the view, so a map much finer than the screen only costs fill and
@@ -262,6 +291,8 @@ GlShadowCache::FrameMap GlShadowCache::Render(const RenderFrame& frame, const Ca
   Region region = Fit(frame, width, height);
   context_.stats.shadowTexels = region.size.x * region.size.y;
   const bool kept = KeepStatic(frame, casters, region);
+  ShrinkUnused(kept);
+  context_.stats.shadowMapTexels = HeldTexels();
   const Target* map = &staticMap_;
   if (!kept) {
     Target& frameMap = frameMaps_[turn_];

@@ -12,6 +12,9 @@
 //   to the edge, so the floor past a map reads lit.
 // - The frame's map is left bound on texture unit 1 with the frame's filter, and unit 0 active.
 // - A frame map is never drawn while the frame before, still in flight, may read it: the two take turns.
+// - Only the kind of map in use holds texels: the kept map while static casters serve, the frame maps while
+//   none do; after a run of frames of one kind the other shrinks to the smallest map, as on software GL every
+//   texel stays in memory.
 #include <vector>
 
 #include "engine/render/RenderFrame.h"
@@ -75,6 +78,8 @@ class GlShadowCache {
                    const Region& region, CasterSet set);
   bool CreateTarget(Target& target);
   void Resize(Target& target, glm::ivec2 size);
+  void ShrinkUnused(bool kept);
+  int HeldTexels() const;
   void DeleteTargets();
 
   GlRenderContext& context_;
@@ -86,6 +91,8 @@ class GlShadowCache {
   Target staticMap_;
   Region staticRegion_;
   uint64_t staticKey_ = 0;
+  bool keptLast_ = false;    // whether the last shadowed frame sampled the kept map
+  int framesOfOneKind_ = 0;  // shadowed frames in a row that sampled the same kind of map
 };
 
 }  // namespace ss

@@ -19,22 +19,28 @@ GlStreamBatcher::~GlStreamBatcher() {
   if (vbo_) glDeleteBuffers(1, &vbo_);
 }
 
-bool GlStreamBatcher::Create() {
+bool GlStreamBatcher::BuildProgram(Mask mask) {
+  Program& p = programs_[static_cast<int>(mask)];
+  if (p.id || p.failed) return p.id != 0;
   const char* const maskDefines[kMaskCount] = {"", "#define ROUND\n", "#define RADIAL\n"};
-  for (int m = 0; m < kMaskCount; ++m) {
-    Program& p = programs_[m];
-    std::string error;
-    p.id =
-        glshaders::BuildProgram(maskDefines[m], glshaders::kStreamVertex, glshaders::kStreamFragment, error);
-    if (!p.id) {
-      Log::Error("Renderer: stream shader failed to build: " + error);
-      return false;
-    }
-    p.viewProj = glGetUniformLocation(p.id, "uViewProj");
-    glUseProgram(p.id);
-    glUniform1i(glGetUniformLocation(p.id, "uTexture"), 0);
+  std::string error;
+  p.id = glshaders::BuildProgram(maskDefines[static_cast<int>(mask)], glshaders::kStreamVertex,
+                                 glshaders::kStreamFragment, error);
+  if (!p.id) {
+    p.failed = true;
+    Log::Error("Renderer: stream shader failed to build: " + error + "; quads drawn with it are left out");
+    return false;
   }
-  context_.stats.shaderPrograms += kMaskCount;
+  p.viewProj = glGetUniformLocation(p.id, "uViewProj");
+  glUseProgram(p.id);
+  glUniform1i(glGetUniformLocation(p.id, "uTexture"), 0);
+  context_.currentProgram = -1;
+  ++context_.stats.shaderPrograms;
+  return true;
+}
+
+bool GlStreamBatcher::Create() {
+  if (!BuildProgram(Mask::None)) return false;
   glGenVertexArrays(1, &vao_);
   glGenBuffers(1, &vbo_);
   glBindVertexArray(vao_);
@@ -176,6 +182,7 @@ void GlStreamBatcher::Draw(StreamKind kind, const Mat4& viewProj) {
     if (draw.kind != kind) continue;
     const int mask = static_cast<int>(draw.mask);
     if (bound != mask) {
+      if (!BuildProgram(draw.mask)) continue;
       const Program& p = programs_[mask];
       glUseProgram(p.id);
       context_.currentProgram = -1;

@@ -2,7 +2,8 @@
 // The stream batcher: lines, particles and UI are rebuilt as quads into one streamed vertex buffer each
 // frame, after the opaque and decal passes, and drawn in three runs (world lines, world particles, screen
 // UI) in submission order. Neighbouring quads with the same texture, blend and mask merge into one draw; each
-// mask (none, round, radial) has its own program.
+// mask (none, round, radial) has its own program, the round and radial ones compiled when a frame first needs
+// them: on software GL every program holds about a megabyte, and most screens draw no mask.
 #include <vector>
 
 #include "engine/render/RenderFrame.h"
@@ -24,7 +25,7 @@ class GlStreamBatcher {
   GlStreamBatcher(const GlStreamBatcher&) = delete;
   GlStreamBatcher& operator=(const GlStreamBatcher&) = delete;
 
-  /// Compiles the three mask programs and makes the buffer; false (with a log line) when the driver refuses.
+  /// Compiles the unmasked program and makes the buffer; false (with a log line) when the driver refuses.
   bool Create();
   /// Turns the frame's lines, particles and UI into quads and uploads them; lines face the frame's camera.
   void Build(const RenderFrame& frame);
@@ -45,6 +46,7 @@ class GlStreamBatcher {
   struct Program {
     GLuint id = 0;
     GLint viewProj = -1;
+    bool failed = false;  // tried once and refused by the driver
   };
   struct DrawRun {
     GLint first = 0;
@@ -60,6 +62,8 @@ class GlStreamBatcher {
   void BuildUi(const RenderFrame& frame);
   void AddQuad(const Vec3 (&corners)[4], Vec4 uvRect, Vec4 color, float fill);
   void Append(StreamKind kind, GLuint texture, Blend blend, Mask mask, GLint first);
+  // Compiles the mask's program on first use; false when the driver refuses it.
+  bool BuildProgram(Mask mask);
 
   GlRenderContext& context_;
   GlTextCache& text_;

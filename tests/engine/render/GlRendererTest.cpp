@@ -208,6 +208,47 @@ TEST_F(GlRendererTest, AFreshRendererCompilesEachMeshVariantOnItsFirstUseAndDraw
   fresh->DestroyMesh(box);
 }
 
+// The round and radial masks are compiled when a frame first needs one, and that frame already shows it.
+TEST_F(GlRendererTest, AFreshRendererCompilesEachStreamMaskOnItsFirstUseAndDrawsItThatFrame) {
+  std::unique_ptr<GlRenderer> fresh = GlRenderer::Create();
+  ASSERT_TRUE(fresh);
+  frame_.camera = TopDown(true);
+  UiQuad quad;
+  quad.rect = {28.f, 28.f, 200.f, 200.f};
+  quad.color = {1.f, 1.f, 1.f, 1.f};
+  ParticleBatch dot;
+  dot.particles = {{{0.f, 0.5f, 0.f}, 4.f, {1.f, 0.f, 0.f, 1.f}}};
+  struct Case {
+    const char* name;
+    float fill;
+    bool particle;
+    int newPrograms;
+    Rgba topRight, bottomLeft;  // quadrant centres of the quad
+  } cases[] = {
+      {"plain quad, built at start", 1.f, false, 0, {255, 255, 255, 255}, {255, 255, 255, 255}},
+      {"half radial fill", 0.5f, false, 1, {255, 255, 255, 255}, kClear},
+      {"half radial fill again", 0.5f, false, 0, {255, 255, 255, 255}, kClear},
+      {"round particle", 1.f, true, 1, kClear, kClear},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const int before = fresh->Stats().shaderPrograms;
+    quad.fill = c.fill;
+    frame_.ui = {};
+    frame_.particles = {};
+    if (c.particle)
+      frame_.particles = {dot};
+    else
+      frame_.ui = {quad};
+    fresh->Render(frame_, kSize, kSize);
+    pixels_ = fresh->ReadPixels(kSize, kSize);
+    EXPECT_EQ(fresh->Stats().shaderPrograms, before + c.newPrograms);
+    ExpectColor(At(178, 78), c.topRight, 0);
+    ExpectColor(At(78, 178), c.bottomLeft, 0);
+    if (c.particle) ExpectColor(AtWorld({0.f, 0.f, 0.f}), {255, 0, 0, 255}, 0);
+  }
+}
+
 // Light from +x on a sphere seen from above grows steadily across it, and a box's top is one flat tone: a
 // renderer that lit a rounded mesh one value per triangle would show its facets as steps.
 TEST_F(GlRendererTest, RoundMeshesAreLitSmoothlyAndFacetedOnesPerFace) {
@@ -587,6 +628,44 @@ TEST_F(GlRendererTest, KeptStaticShadowsMatchFreshOnesWhileTheCameraAndCastersMo
     else
       EXPECT_EQ(renderer_->Stats().drawCalls, freshDraws - 2)
           << "the floor and box are not drawn again, the figure once onto the floor";
+  }
+}
+
+// A while after a screen with static casters gives way to one without, or back, the maps of the other kind
+// give back their texels: the renderer holds what a fresh one showing only the last screen holds, and draws
+// the same.
+TEST_F(GlRendererTest, ShadowMapsOfTheKindNotInUseHoldNoTexels) {
+  ShadowLight({1.f, -1.f, 0.5f});
+  struct Case {
+    const char* name;
+    std::vector<bool> staticScreens;  // the screens shown in turn, each for a second
+  } cases[] = {
+      {"static casters after none", {false, true}},
+      {"none after static casters", {true, false}},
+      {"static casters again", {true, false, true}},
+  };
+  const auto show = [&](GlRenderer& renderer, const std::vector<bool>& screens) {
+    const MeshHandle floor = renderer.CreateMesh(primitives::Plane({60.f, 60.f}), false);
+    const MeshHandle box = renderer.CreateMesh(primitives::Box(Vec3(1.5f)), false);
+    for (bool isStatic : screens) {
+      frame_.items = {
+          {floor, Grey(), Mat4(1.f), RenderQueue::Opaque, isStatic},
+          {box, Grey(), glm::translate(Mat4(1.f), {0.f, 2.f, 0.f}), RenderQueue::Opaque, isStatic}};
+      for (int i = 0; i < 60; ++i) renderer.Render(frame_, kSize, kSize);
+    }
+    renderer.DestroyMesh(floor);
+    renderer.DestroyMesh(box);
+    return std::pair{renderer.Stats().shadowMapTexels, renderer.ReadPixels(kSize, kSize)};
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::unique_ptr<GlRenderer> travelled = GlRenderer::Create(), fresh = GlRenderer::Create();
+    ASSERT_TRUE(travelled && fresh);
+    const auto [heldAfterTravel, travelledPixels] = show(*travelled, c.staticScreens);
+    const auto [heldFresh, freshPixels] = show(*fresh, {c.staticScreens.back()});
+    EXPECT_GT(heldFresh, 0);
+    EXPECT_EQ(heldAfterTravel, heldFresh);
+    EXPECT_EQ(DifferingAwayFromEdges(freshPixels, travelledPixels), 0);
   }
 }
 
