@@ -118,17 +118,12 @@ std::optional<RaySegment> Segment(Vec3 origin, Vec3 direction, float maxDistance
   return RaySegment{unit, length, ToBt(origin), ToBt(origin + unit * length)};
 }
 
-// A short ray's candidates: every leaf whose bounds meet the ray's own bounding box, in the order Bullet's
-// ray walk visits them (the second child first). That walk tests each node with the costlier slab test, and
-// every node it passes meets the ray's box too, so the extra leaves are ones the ray misses and the hits
-// come in the same order: ties between equally near bodies are settled as before.
-struct ShortRayWalk final : btDbvt::ICollide {
-  explicit ShortRayWalk(LayerRayCallback& callback) : callback(callback) {}
-  void Process(const btDbvtNode* leaf) override {
-    callback.needsCollision(static_cast<btBroadphaseProxy*>(leaf->data));
-  }
-  LayerRayCallback& callback;
-};
+// Whether a broadphase node's bounds meet the box `lo` to `hi`, borders included.
+bool Meets(const btDbvtVolume& volume, const btVector3& lo, const btVector3& hi) {
+  const btVector3 &mins = volume.Mins(), &maxs = volume.Maxs();
+  return mins.x() <= hi.x() && mins.y() <= hi.y() && mins.z() <= hi.z() && maxs.x() >= lo.x() &&
+         maxs.y() >= lo.y() && maxs.z() >= lo.z();
+}
 
 struct BoxQuery final : btBroadphaseAabbCallback {
   BoxQuery(const std::vector<Body>& bodies, uint32_t mask, std::vector<BodyId>& out)
@@ -153,9 +148,9 @@ struct PhysicsWorld::Impl {
   btDbvtBroadphase broadphase;
   std::vector<Body> bodies;
   std::vector<uint32_t> freeSlots;
-  std::vector<Pair> pairs;       // overlapping at the previous FindContacts, sorted
-  std::vector<Pair> current;     // scratch for FindContacts
-  mutable btNodeStack rayStack;  // scratch for short rays, kept to spare an allocation per ray
+  std::vector<Pair> pairs;                          // overlapping at the previous FindContacts, sorted
+  std::vector<Pair> current;                        // scratch for FindContacts
+  mutable std::vector<const btDbvtNode*> rayStack;  // scratch for short rays, kept to spare allocations
   uint32_t layerMatrix[kLayerCount];
   LayerFilter filter;
   std::function<std::string(uint64_t)> namer;
@@ -181,14 +176,29 @@ struct PhysicsWorld::Impl {
     return RayHit{IdOf(index), bodies[index].userData, origin + ray.unit * distance, distance};
   }
 
-  // Both broadphase trees in the order Bullet's own ray test takes them: moving bodies, then resting ones.
+  // A short ray's candidates: every leaf whose bounds meet the ray's own bounding box, in the order Bullet's
+  // ray walk visits them (moving bodies first, the second child first). That walk tests each node with the
+  // costlier slab test, and every node it passes meets the ray's box too, so the extra leaves are ones the
+  // ray misses and the hits come in the same order: ties between equally near bodies are settled as before.
   void WalkShortRay(const RaySegment& ray, LayerRayCallback& callback) const {
     btVector3 lo = ray.from, hi = ray.from;
     lo.setMin(ray.to);
     hi.setMax(ray.to);
-    const btDbvtVolume box = btDbvtVolume::FromMM(lo, hi);
-    ShortRayWalk walk(callback);
-    for (const btDbvt& tree : broadphase.m_sets) tree.collideTVNoStackAlloc(tree.m_root, box, rayStack, walk);
+    for (const btDbvt& tree : broadphase.m_sets) {
+      if (!tree.m_root) continue;
+      rayStack.assign(1, tree.m_root);
+      while (!rayStack.empty()) {
+        const btDbvtNode* node = rayStack.back();
+        rayStack.pop_back();
+        if (!Meets(node->volume, lo, hi)) continue;
+        if (node->isleaf()) {
+          callback.needsCollision(static_cast<btBroadphaseProxy*>(node->data));
+        } else {
+          rayStack.push_back(node->childs[0]);
+          rayStack.push_back(node->childs[1]);
+        }
+      }
+    }
   }
 
   void Link(Body& body) {

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <limits>
+#include <vector>
 
 #include "engine/physics/PhysicsWorld.h"
 
@@ -269,10 +270,10 @@ TEST_F(RaycastTest, DisabledAndRemovedBodiesAreNotHit) {
   EXPECT_EQ(HitAlongX(Vec3{0.f}), 0u);
 }
 
-// Short rays take their own walk through the broadphase. Scattered crates, each one twice in the same place
-// (an exact tie for every ray that meets it) and some as triggers: a short ray must hit what the same ray
-// made long hits first, the same one of the two twins included.
-TEST_F(RaycastTest, ShortRaysHitWhatLongRaysHitFirstTiesIncluded) {
+// Scattered crates, each one twice in the same place (an exact tie for every ray that meets it), some of
+// them triggers: a ray must hit first what an exact test of the bodies around it, taken in the broadphase's
+// own order, hits first, the same one of the two twins included.
+TEST_F(RaycastTest, RaysSettleTiesInTheBroadphaseOrder) {
   uint64_t user = 1;
   for (int x = 0; x < 8; ++x)
     for (int z = 0; z < 8; ++z) {
@@ -280,27 +281,29 @@ TEST_F(RaycastTest, ShortRaysHitWhatLongRaysHitFirstTiesIncluded) {
       const Vec3 size{0.6f + 0.05f * x, 1.f, 0.7f + 0.04f * z};
       for (int twin = 0; twin < 2; ++twin) Box(at, size, user++, (x + z) % 3 == 0);
     }
-  constexpr float kShort = 1.5f;
   int hits = 0;
-  for (int x = 0; x < 25; ++x)
-    for (int z = 0; z < 25; ++z)
-      for (int k = 0; k < 8; ++k) {
-        const Vec3 origin{x - 1.3f, 0.2f, z - 1.1f};
-        const float a = glm::radians(45.f * k + 10.f);
-        const Vec3 direction{std::sin(a), 0.f, std::cos(a)};
-        const auto shortHit = world_.Raycast(origin, direction, kShort);
-        const auto longHit = world_.Raycast(origin, direction, 100.f);
-        SCOPED_TRACE(::testing::Message()
-                     << "origin " << origin.x << ", " << origin.z << " heading " << 45 * k);
-        if (longHit && std::abs(longHit->distance - kShort) < 1e-3f) continue;  // a graze of the end
-        const bool within = longHit && longHit->distance < kShort;
-        ASSERT_EQ(shortHit.has_value(), within);
-        if (!within) continue;
-        ++hits;
-        EXPECT_EQ(shortHit->body, longHit->body);
-        EXPECT_NEAR(shortHit->distance, longHit->distance, kTolerance);
-      }
-  EXPECT_GT(hits, 300) << "most crates should be met by some short ray";
+  std::vector<BodyId> around;
+  for (const float length : {1.5f, 6.f})
+    for (int x = 0; x < 25; ++x)
+      for (int z = 0; z < 25; ++z)
+        for (int k = 0; k < 8; ++k) {
+          const Vec3 origin{x - 1.3f, 0.2f, z - 1.1f};
+          const float a = glm::radians(45.f * k + 10.f);
+          const Vec3 direction{std::sin(a), 0.f, std::cos(a)};
+          const Vec3 end = origin + direction * length;
+          around.clear();
+          world_.QueryBox(glm::min(origin, end), glm::max(origin, end), kAllLayersMask, around);
+          const auto expected = world_.RaycastAmong(around, origin, direction, length);
+          const auto hit = world_.Raycast(origin, direction, length, kAllLayersMask);
+          SCOPED_TRACE(::testing::Message() << "origin " << origin.x << ", " << origin.z << " heading "
+                                            << 45 * k << " length " << length);
+          ASSERT_EQ(hit.has_value(), expected.has_value());
+          if (!hit) continue;
+          ++hits;
+          EXPECT_EQ(hit->body, expected->body);
+          EXPECT_EQ(hit->distance, expected->distance);
+        }
+  EXPECT_GT(hits, 1000) << "most crates should be met by some ray";
 }
 
 TEST_F(RaycastTest, BadLayersAndSizesFallBackToSoundValues) {
