@@ -10,6 +10,9 @@
 #include <array>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
+#include <optional>
+#include <utility>
 
 namespace ss {
 
@@ -51,6 +54,11 @@ struct DtQueryDeleter {
 
 }  // namespace
 
+struct NavMesh::Hit {
+  dtPolyRef ref;
+  Vec3 point;
+};
+
 struct NavMesh::Data {
   std::unique_ptr<dtNavMesh, DtMeshDeleter> mesh;
   std::unique_ptr<dtNavMeshQuery, DtQueryDeleter> query;
@@ -58,11 +66,9 @@ struct NavMesh::Data {
   std::vector<int> tileOffsets;  // PolyIndex of each tile's first polygon, by tile index; then the total
   std::vector<int> component;    // connected polygon set of each polygon, by PolyIndex
   Vec3 bmin{0.f}, bmax{0.f};
-};
-
-struct NavMesh::Hit {
-  dtPolyRef ref;
-  Vec3 point;
+  // The last FindNearestAnywhere, by the asked point's bits: guards chasing the player replan towards the
+  // same goal one after another.
+  mutable std::optional<std::pair<Vec3, std::optional<Hit>>> lastAnywhere;
 };
 
 NavMesh::NavMesh() = default;
@@ -199,18 +205,24 @@ std::optional<Vec3> NavMesh::NearestPoint(Vec3 p, Vec3 searchHalfExtents) const 
 
 std::optional<NavMesh::Hit> NavMesh::FindNearestAnywhere(Vec3 p) const {
   if (!data_ || !Finite(p)) return std::nullopt;
-  // Beyond the margin the nearest point hardly changes, and the search boxes stay the mesh's size.
-  const Vec3 from = ClampToMargin(p, data_->bmin, data_->bmax);
-  // Search near the point first: anything closer than a hit at distance d lies within a box of half size
-  // d, so the whole mesh is only searched when nothing is near at all.
-  auto hit = FindNearest(from, kDefaultSearchHalfExtents);
-  if (!hit)
-    return FindNearest(from,
-                       glm::max(glm::abs(from - data_->bmin), glm::abs(from - data_->bmax)) + Vec3(1.f));
-  const float d = Distance(hit->point, from);
-  const Vec3& box = kDefaultSearchHalfExtents;
-  if (d <= std::min({box.x, box.y, box.z})) return hit;
-  return FindNearest(from, Vec3(d + 0.01f));
+  auto& last = data_->lastAnywhere;
+  if (last && std::memcmp(&last->first, &p, sizeof p) == 0) return last->second;
+  const auto search = [&]() -> std::optional<Hit> {
+    // Beyond the margin the nearest point hardly changes, and the search boxes stay the mesh's size.
+    const Vec3 from = ClampToMargin(p, data_->bmin, data_->bmax);
+    // Search near the point first: anything closer than a hit at distance d lies within a box of half size
+    // d, so the whole mesh is only searched when nothing is near at all.
+    auto hit = FindNearest(from, kDefaultSearchHalfExtents);
+    if (!hit)
+      return FindNearest(from,
+                         glm::max(glm::abs(from - data_->bmin), glm::abs(from - data_->bmax)) + Vec3(1.f));
+    const float d = Distance(hit->point, from);
+    const Vec3& box = kDefaultSearchHalfExtents;
+    if (d <= std::min({box.x, box.y, box.z})) return hit;
+    return FindNearest(from, Vec3(d + 0.01f));
+  };
+  last.emplace(p, search());
+  return last->second;
 }
 
 std::optional<Vec3> NavMesh::NearestPointAnywhere(Vec3 p) const {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <sched.h>
 
+#include <functional>
 #include <limits>
 #include <optional>
 #include <string>
@@ -347,6 +348,30 @@ TEST(NavMesh, RebuildReplacesTheOldMesh) {
   ASSERT_TRUE(mesh.Build({Box({0.f, -0.5f, 0.f}, {5.f, 0.5f, 5.f})}, {}, {}).IsOk());
   EXPECT_FALSE(mesh.IsOnMesh(from, 0.3f));
   EXPECT_TRUE(mesh.IsOnMesh({0.f, 0.f, 0.f}, 0.3f));
+}
+
+// Paths towards goals asked one after another, again and again, and after a rebuild under the same goals,
+// end where the path of a mesh built for that one question ends.
+TEST(NavMesh, RepeatedGoalsFindTheSamePathsAsFreshQueriesAcrossRebuilds) {
+  const Vec3 from{0.f, 0.f, -10.f};
+  // It starts and ends with the same goal, so the rebuilt mesh is first asked what the old one was last.
+  const Vec3 open{0.f, 0.f, 10.f}, crate = navtest::kInsideCrate;
+  const std::vector<Vec3> goals{crate, crate, open, crate, open, open, crate};
+  const auto level = [](NavMesh& mesh) { return navtest::BuildLevel(mesh); };
+  const auto floor = [](NavMesh& mesh) { return mesh.Build({navtest::Floor()}, {}, {}); };
+  const auto freshEnd = [&](const auto& build, Vec3 goal) {
+    NavMesh fresh;
+    EXPECT_TRUE(build(fresh).IsOk());
+    return fresh.FindPath(from, goal).goal;
+  };
+  NavMesh mesh;
+  for (const auto& build : {std::function<NavBuildStatus(NavMesh&)>(level), {floor}}) {
+    ASSERT_TRUE(build(mesh).IsOk());
+    const Vec3 toCrate = freshEnd(build, crate), toOpen = freshEnd(build, open);
+    for (size_t i = 0; i < goals.size(); ++i)
+      EXPECT_EQ(mesh.FindPath(from, goals[i]).goal, goals[i] == crate ? toCrate : toOpen) << i;
+  }
+  EXPECT_NE(freshEnd(level, crate), freshEnd(floor, crate)) << "without the crate its inside is open floor";
 }
 
 TEST(NavMesh, RotatedFloorBoxesAreWalkableOnTheirTopWhateverTheirOrientation) {
