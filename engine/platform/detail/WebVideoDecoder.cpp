@@ -70,9 +70,9 @@ bool VideoDecoder::Rewind() {
 
 }  // namespace ss
 
-// The page's tests open a file of the page's file system here as a video player does, at most
-// `pictures` of them, and read back as JSON its size and each picture's time and centre colour, or why it
-// cannot be played (also logged).
+// The page's tests open a file of the page's file system here as a video player does, take at most
+// `pictures` of its pictures, then start over and take the first again; they read back as JSON its size
+// and each picture's time and centre colour, or why it cannot be played (also logged).
 extern "C" EMSCRIPTEN_KEEPALIVE const char* ss_web_probe_video(const char* path, int fitWidth, int fitHeight,
                                                                int pictures) {
   static std::string answer;
@@ -83,16 +83,22 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* ss_web_probe_video(const char* path,
     answer = nlohmann::json{{"error", error}}.dump();
     return answer.c_str();
   }
-  nlohmann::json out{
-      {"width", video->width()}, {"height", video->height()}, {"pictures", nlohmann::json::array()}};
   const size_t centre = (static_cast<size_t>(video->height() / 2) * video->width() + video->width() / 2) * 4;
   std::vector<uint8_t> rgba;
   double seconds = 0.0;
-  for (int i = 0; i < pictures && video->TryNextFrame(rgba, &seconds) == ss::VideoDecoder::Next::Picture; ++i)
-    out["pictures"].push_back(
-        {{"seconds", seconds},
-         {"bytes", rgba.size()},
-         {"centre", {rgba[centre], rgba[centre + 1], rgba[centre + 2], rgba[centre + 3]}}});
+  auto take = [&](nlohmann::json& into) {
+    if (video->TryNextFrame(rgba, &seconds) != ss::VideoDecoder::Next::Picture) return false;
+    into.push_back({{"seconds", seconds},
+                    {"bytes", rgba.size()},
+                    {"centre", {rgba[centre], rgba[centre + 1], rgba[centre + 2], rgba[centre + 3]}}});
+    return true;
+  };
+  nlohmann::json out{{"width", video->width()},
+                     {"height", video->height()},
+                     {"pictures", nlohmann::json::array()},
+                     {"again", nlohmann::json::array()}};
+  for (int taken = 0; taken < pictures && take(out["pictures"]);) ++taken;
+  if (video->Rewind()) take(out["again"]);
   answer = out.dump();
   return answer.c_str();
 }
