@@ -30,6 +30,7 @@
 #include <utility>
 
 #include "engine/core/StdCompat.h"
+#include "engine/nav/detail/FlatTriangleRaster.h"
 #include "engine/nav/detail/NavBuildCores.h"
 
 namespace ss {
@@ -246,9 +247,8 @@ std::optional<std::string> RunRecast(rcContext& ctx, const rcConfig& cfg, const 
   const std::pair<const Soup*, const TileTriangles*> layers[] = {{&walk, &walkShare}, {&solid, &solidShare}};
   for (const auto& [soup, share] : layers) {
     if (share->areas.empty()) continue;
-    if (!rcRasterizeTriangles(&ctx, soup->verts.data(), static_cast<int>(soup->verts.size() / 3),
-                              share->tris.data(), share->areas.data(), static_cast<int>(share->areas.size()),
-                              *hf, cfg.walkableClimb))
+    if (!detail::RasterizeTriangles(ctx, soup->verts.data(), share->tris.data(), share->areas.data(),
+                                    static_cast<int>(share->areas.size()), *hf, cfg.walkableClimb))
       return "rasterising the boxes failed";
   }
   rcFilterLowHangingWalkableObstacles(&ctx, cfg.walkableClimb, *hf);
