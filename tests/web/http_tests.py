@@ -259,6 +259,13 @@ def test_non_http_addresses_are_refused_with_the_native_line(ctx):
         check(not server.posts and not server.media_gets, "a refused address reached the server")
 
 
+def test_an_address_the_browser_cannot_read_fails_with_one_warning_and_the_page_plays_on(ctx):
+    web, _ = page_run(ctx, "http://[", timeout=60, seed=1, frames=5)
+    check(web["frame"] == 5, "the page stopped at frame %s" % web["frame"])
+    check(http_warnings(web) == ["warning: HTTP request to http://[%s failed: the browser cannot read this address"
+                                 % CONFIG_PATH], "the unreadable address gave the warnings %s" % http_warnings(web))
+
+
 def test_a_silent_server_holds_a_seeded_run_only_until_the_request_times_out(ctx):
     native = native_run(ctx, NOWHERE, "--seed", "1", "--frames", "5")
     with AdServer(config="silent") as server:
