@@ -28,6 +28,8 @@ constexpr int kMaxVisited = 32;
 // this far in.
 constexpr float kSlideTolerance = 1e-4f;
 constexpr float kInnerStep = 5e-4f;
+// Horizontal half size of the first box a nearest-point search tries, units.
+constexpr float kNearBox = 0.05f;
 
 // A failed build is logged as well as returned: the level loader only checks IsOk().
 NavBuildStatus Failure(std::string message) {
@@ -179,14 +181,35 @@ std::optional<NavMesh::Hit> NavMesh::FindNearest(Vec3 p, Vec3 halfExtents) const
   // one beyond int range overflows. Only the part of the box over the mesh matters; a point far outside is
   // searched from the edge of a margin around the mesh, and the answer must still lie in its box.
   const Vec3 from = ClampToMargin(p, lo, hi);
-  const Vec3 clippedLo = glm::max(p - ext, lo), clippedHi = glm::min(p + ext, hi);
-  const Vec3 reach = glm::max(glm::abs(clippedLo - from), glm::abs(clippedHi - from));
-  dtPolyRef ref = 0;
-  Vec3 point = from;
-  const dtStatus status = data_->query->findNearestPoly(&from.x, &reach.x, &data_->filter, &ref, &point.x);
-  if (dtStatusFailed(status) || ref == 0) return std::nullopt;
-  if (from != p && glm::any(glm::greaterThan(glm::abs(point - p), ext))) return std::nullopt;
-  return Hit{ref, point};
+  const auto search = [&](Vec3 box, bool& over) -> std::optional<Hit> {
+    const Vec3 clippedLo = glm::max(p - box, lo), clippedHi = glm::min(p + box, hi);
+    const Vec3 reach = glm::max(glm::abs(clippedLo - from), glm::abs(clippedHi - from));
+    dtPolyRef ref = 0;
+    Vec3 point = from;
+    const dtStatus status =
+        data_->query->findNearestPoly(&from.x, &reach.x, &data_->filter, &ref, &point.x, &over);
+    if (dtStatusFailed(status) || ref == 0) return std::nullopt;
+    return Hit{ref, point};
+  };
+  bool over = false;
+  // Detour answers a point over a polygon within climbing height (its nearest distance, 0) with the first
+  // such polygon of its search, and every one of them is in a box just around the point: that small box gives
+  // the same answer for far less work.
+  if (from == p && ext.x > kNearBox && ext.z > kNearBox) {
+    const auto near = search({kNearBox, ext.y, kNearBox}, over);
+    if (near && over && !(std::abs(from.y - near->point.y) - Climb(near->ref) > 0.f)) return near;
+  }
+  auto hit = search(ext, over);
+  if (!hit) return std::nullopt;
+  if (from != p && glm::any(glm::greaterThan(glm::abs(hit->point - p), ext))) return std::nullopt;
+  return hit;
+}
+
+float NavMesh::Climb(NavPolyRef ref) const {
+  const dtMeshTile* tile = nullptr;
+  const dtPoly* poly = nullptr;
+  data_->mesh->getTileAndPolyByRefUnsafe(static_cast<dtPolyRef>(ref), &tile, &poly);
+  return tile->header->walkableClimb;
 }
 
 std::optional<NavMesh::Hit> NavMesh::FindOnMesh(Vec3 p, float horizontalTolerance) const {

@@ -133,6 +133,7 @@ class NavMesh {
   std::optional<Hit> FindNearestAnywhere(Vec3 p) const;
   std::optional<Hit> FindOnMesh(Vec3 p, float horizontalTolerance) const;
   bool Contains(NavPolyRef ref, Vec3 p) const;
+  float Climb(NavPolyRef ref) const;
   std::optional<Vec3> InnerPoint(Vec3 p) const;
 
   std::unique_ptr<Data> data_;
