@@ -21,6 +21,9 @@ struct RenderStats {
   int cachedTexts = 0;
   /// Shader programs compiled so far; a mesh variant is compiled when an item first needs it.
   int shaderPrograms = 0;
+  /// Mesh draws of the last Render() whose shader variant or texture differs from the draw before it in
+  /// the same pass (opaque, decals, transparent), each pass's first draw included.
+  int stateSwitches = 0;
   /// Texels of the shadow map the last Render() cleared and filled; 0 without shadows.
   int shadowTexels = 0;
   /// Texels all shadow maps hold, as the last Render() that drew shadows left them.

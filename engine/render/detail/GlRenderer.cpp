@@ -33,7 +33,7 @@ using namespace gl;
 
 namespace {
 
-// Opaque items are ordered near to far in bands this deep, units.
+// Opaque items of one shader variant and texture are ordered near to far in bands this deep, units.
 constexpr float kDepthBand = 2.f;
 
 // Mesh shader variants: bit 0 lit, bit 1 textured, bit 2 receives shadows (lit only), bit 3 a faceted mesh
@@ -179,16 +179,16 @@ void GlRenderer::Impl::SortItems(const RenderFrame& frame) {
     if (!view.Touches(spheres[i])) continue;
     switch (QueueOf(item)) {
       case RenderQueue::Opaque: {
-        // Near to far by the back of each item's bounds, so the floor comes last and software GL skips
-        // shading what walls and figures already cover; then by shader variant and texture within bands of
-        // depth, since on software GL every texture switch stores a whole rasteriser state for the frame.
+        // By shader variant and texture, then near to far in bands of depth by the back of each item's
+        // bounds. Software GL stores a whole rasteriser state (about 30 KB) in the frame's bins at every
+        // switch and keeps the bins of every frame in flight, so switches cost memory; within one state,
+        // walls and figures drawn first spare shading the floor they cover.
         const float back =
             std::max(glm::dot(Vec3(spheres[i]) - cameraPosition, cameraForward) + spheres[i].w, 0.f);
         const float bands = back / kDepthBand;  // a NaN bound sorts last
         const uint32_t band = bands < 4.0e9f ? static_cast<uint32_t>(bands) : UINT32_MAX;
-        const uint64_t key = (static_cast<uint64_t>(band) << 32) |
-                             (static_cast<uint64_t>(VariantOf(item.material, mesh && mesh->faceted)) << 24) |
-                             (item.material.texture.index & 0xFFFFFF);
+        const uint64_t key = (static_cast<uint64_t>(VariantOf(item.material, mesh && mesh->faceted)) << 56) |
+                             (static_cast<uint64_t>(item.material.texture.index & 0xFFFFFF) << 32) | band;
         sortScratch.emplace_back(key, i);
         break;
       }
@@ -228,6 +228,8 @@ bool GlRenderer::Impl::UseMeshProgram(int variant, const LightSetup& light) {
 }
 
 void GlRenderer::Impl::DrawItems(const RenderFrame& frame, const std::vector<uint32_t>& list) {
+  int lastVariant = -1;
+  GLuint lastTexture = 0;
   for (uint32_t i : list) {
     const DrawItem& item = frame.items[i];
     const GpuMesh* mesh = context.meshes.Get(item.mesh);
@@ -236,7 +238,11 @@ void GlRenderer::Impl::DrawItems(const RenderFrame& frame, const std::vector<uin
     const int variant = VariantOf(m, mesh->faceted);
     if (!UseMeshProgram(variant, frame.light)) continue;
     const MeshProgram& p = meshPrograms[variant];
-    if (variant & kTextured) context.BindTexture(context.TextureId(m.texture));
+    const GLuint texture = variant & kTextured ? context.TextureId(m.texture) : 0;
+    if (texture) context.BindTexture(texture);
+    context.stats.stateSwitches += variant != lastVariant || texture != lastTexture;
+    lastVariant = variant;
+    lastTexture = texture;
     context.BindVao(mesh->vao);
     const glm::mat3 normalMatrix = glm::inverseTranspose(glm::mat3(item.model));
     glUniformMatrix4fv(p.model, 1, GL_FALSE, glm::value_ptr(item.model));

@@ -744,6 +744,34 @@ TEST_F(GlRendererTest, ParticlesAreRoundBillboardsBlendedAlphaOrAdditive) {
   }
 }
 
+// Software GL keeps a copy of its whole rasteriser state for every switch of a frame in flight, so opaque
+// items of one texture are drawn together however their depths interleave with another's, and nearer items
+// still cover farther ones.
+TEST_F(GlRendererTest, OpaqueItemsSwitchTextureOncePerTextureWhateverTheirDepths) {
+  const uint8_t red[4] = {255, 0, 0, 255}, green[4] = {0, 255, 0, 255};
+  const TextureHandle textures[2] = {renderer_->CreateTexture(1, 1, red, true, false),
+                                     renderer_->CreateTexture(1, 1, green, true, false)};
+  const MeshHandle box = Mesh(primitives::Box(Vec3(1.f)));
+  frame_.items.clear();
+  for (int k = 0; k < 6; ++k) {  // heights 0 .. 5 under the camera, textures taking turns
+    Material m = Unlit({1.f, 1.f, 1.f, 1.f});
+    m.texture = textures[k % 2];
+    frame_.items.push_back(
+        {box, m, glm::translate(Mat4(1.f), {k * 1.2f - 3.f, k * 1.f, 0.f}), RenderQueue::Opaque});
+  }
+  Material cover = Unlit({1.f, 1.f, 1.f, 1.f});  // a green slab over the first, red box
+  cover.texture = textures[1];
+  frame_.items.push_back({box, cover,
+                          glm::translate(glm::scale(Mat4(1.f), {1.f, 0.1f, 1.f}), {-3.f, 10.f, 0.f}),
+                          RenderQueue::Opaque});
+  Draw();
+  EXPECT_EQ(renderer_->Stats().stateSwitches, 2);
+  ExpectColor(AtWorld({-3.f, 1.f, 0.f}), {0, 255, 0, 255}, 0);
+  ExpectColor(AtWorld({-1.8f, 1.5f, 0.f}), {0, 255, 0, 255}, 0);
+  ExpectColor(AtWorld({-0.6f, 2.5f, 0.f}), {255, 0, 0, 255}, 0);
+  for (TextureHandle t : textures) renderer_->DestroyTexture(t);
+}
+
 TEST_F(GlRendererTest, TransparentMeshesBlendBackToFrontWhateverTheSubmissionOrder) {
   const MeshHandle quad = Mesh(primitives::Plane({4.f, 4.f}));
   frame_.camera = TopDown(false);
