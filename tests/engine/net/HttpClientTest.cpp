@@ -145,8 +145,10 @@ TEST_F(HttpClientTest, GetDeliversTheBodyAsTextAndBytes) {
   auto bytes = client_.Get(Url("/bytes"));
   EXPECT_FALSE(text->IsDone());
   EXPECT_EQ(client_.PendingCount(), 2u);
+  EXPECT_FALSE(client_.Settled()) << "answers are still to come";
   ASSERT_TRUE(Await(client_, *text));
   ASSERT_TRUE(Await(client_, *bytes));
+  EXPECT_TRUE(client_.Settled());
   EXPECT_FALSE(text->Failed());
   EXPECT_EQ(text->Error(), "");
   EXPECT_EQ(text->Status(), 200);
