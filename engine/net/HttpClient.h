@@ -45,8 +45,8 @@ class HttpClient {
   HttpClient(const HttpClient&) = delete;
   HttpClient& operator=(const HttpClient&) = delete;
 
-  /// Starts a GET of `url` (http or https only; other schemes fail); the result is filled by later Update
-  /// calls.
+  /// Starts a GET of `url`; the result is filled by later Update calls. Any address but an http or https
+  /// one is refused at once: done, failed, with a warning.
   std::shared_ptr<HttpRequest> Get(const std::string& url, const HttpOptions& options = {});
   /// Starts a POST of `fields` to `url` as application/x-www-form-urlencoded.
   std::shared_ptr<HttpRequest> PostForm(const std::string& url,
