@@ -60,7 +60,8 @@ struct GlRenderer::Impl {
       : text(context, s.fontPath, s.boldFontPath, s.textCacheFrames),
         shadowCache(context, s.shadowMapSize),
         floorShadows(context),
-        stream(context, text) {}
+        stream(context, text),
+        errorCheckFrames(std::max(s.errorCheckFrames, 1)) {}
   ~Impl();
 
   // Declared first: the parts below hold references to it and free their own GL objects before it goes.
@@ -81,6 +82,8 @@ struct GlRenderer::Impl {
   std::unordered_map<std::string, RenderTarget> targets;
   GLuint targetFbo = 0;
   bool glErrorLogged = false;
+  int errorCheckFrames = 1;
+  int framesSinceErrorCheck = 0;
   int programsAtRelease = 0;  // programs compiled when the compiler's memory was last handed back
 
   // Per-frame scratch, kept to avoid allocations.
@@ -319,6 +322,8 @@ void GlRenderer::Impl::DrawMainPass(const RenderFrame& frame, int width, int hei
 }
 
 void GlRenderer::Impl::LogGlError() {
+  if (++framesSinceErrorCheck < errorCheckFrames) return;
+  framesSinceErrorCheck = 0;
   const GLenum error = glGetError();
   if (error == GL_NO_ERROR || glErrorLogged) return;
   char hex[16];

@@ -7,6 +7,13 @@
 
 namespace ss {
 
+/// Frames between the renderer's reads of the OpenGL error flag on this target.
+#ifdef __EMSCRIPTEN__
+inline constexpr int kGlErrorCheckFrames = 300;
+#else
+inline constexpr int kGlErrorCheckFrames = 1;
+#endif
+
 /// Start-up choices of the OpenGL renderer.
 struct GlRendererSettings {
   /// Largest edge of the square shadow map in texels; 0 disables shadows whatever the frame asks [limit: 0
@@ -18,6 +25,9 @@ struct GlRendererSettings {
   std::string fontPath = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
   /// Bold font file.
   std::string boldFontPath = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
+  /// Frames between two reads of the OpenGL error flag, which holds the first error until read [limit: >= 1].
+  /// WebGL answers a read only after a round trip to the browser's GPU process, so the page reads it seldom.
+  int errorCheckFrames = kGlErrorCheckFrames;
 };
 
 /// OpenGL 3.3 core renderer; the same code draws through WebGL 2 in the browser. Needs a current context
