@@ -105,8 +105,11 @@ def test_a_file_that_cannot_be_played_is_refused_with_one_warning(ctx):
     ]
     with tempfile.TemporaryDirectory() as tmp, Browser() as b:
         booted_page(ctx, b)
-        big = make_clip(tmp, "big.mp4", CLIPS[0][2], 2050, 16)
-        cases.append(("a picture wider than the largest side", "big.mp4", big))
+        cases += [
+            ("a picture wider than the largest side", "big.mp4", make_clip(tmp, "big.mp4", CLIPS[0][2], 2050, 16)),
+            ("a codec the page has no decoder for", "hevc.mp4",
+             make_clip(tmp, "hevc.mp4", ["-c:v", "libx265", "-x265-params", "log-level=none"], 64, 48)),
+        ]
         for what, name, data in cases:
             save_in_page(b, name, data)
             before = len(b.console())
@@ -114,7 +117,8 @@ def test_a_file_that_cannot_be_played_is_refused_with_one_warning(ctx):
             check("error" in video and video["error"], "%s was not refused: %s" % (what, video))
             said = [text for _, text in b.console()[before:] if "cannot be played" in text]
             check(len(said) == 1 and name in said[0], "%s: the page said %s" % (what, said))
-        check("outside 1..2048 per side" in probe(b, "big.mp4")["error"], "the oversized picture's reason is not given")
+        for name, reason in (("big.mp4", "outside 1..2048 per side"), ("hevc.mp4", "no video stream that can be decoded")):
+            check(reason in probe(b, name)["error"], "%s is refused without saying %r" % (name, reason))
 
 
 class VideoAdServer:
