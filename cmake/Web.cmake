@@ -67,10 +67,11 @@ add_subdirectory(app)
 set(page_dir "${CMAKE_SOURCE_DIR}/web")
 set_target_properties(shadowstep PROPERTIES OUTPUT_NAME index SUFFIX ".html"
                                             RUNTIME_OUTPUT_DIRECTORY "${CMAKE_BINARY_DIR}")
-set_property(TARGET shadowstep APPEND PROPERTY LINK_DEPENDS "${page_dir}/shell.html;${page_dir}/page.js;${page_dir}/library.js")
+set_property(TARGET shadowstep APPEND PROPERTY LINK_DEPENDS "${page_dir}/shell.html;${page_dir}/page.js;${page_dir}/library.js;${page_dir}/platform.js")
 target_link_options(shadowstep PRIVATE
   -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=64MB -sFETCH=1 -lidbfs.js -sEXIT_RUNTIME=0 -sMINIFY_HTML=0
-  --js-library "${page_dir}/library.js" -sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=shadowstep_sdl_helpers
+  "--js-library=${page_dir}/library.js" "--js-library=${page_dir}/platform.js"
+  -sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=shadowstep_sdl_helpers
   -sEXPORTED_RUNTIME_METHODS=FS,IDBFS,ENV,UTF8ToString,addRunDependency,removeRunDependency
   -sENVIRONMENT=web --shell-file "${page_dir}/shell.html" --pre-js "${page_dir}/page.js"
   "--preload-file=${CMAKE_SOURCE_DIR}/assets@/assets"

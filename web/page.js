@@ -141,12 +141,29 @@
     persist();
     if (FS.analyzePath(kReportFile).exists) publishReport(FS.readFile(kReportFile, { encoding: 'utf8' }));
   });
-  // A reminder shows only while the page is open, and only once the player has allowed notifications.
-  Module.showNotification = (app, title, body) => {
-    if (typeof Notification === 'undefined' || Notification.permission !== 'granted') return 0;
-    new Notification(title, { body: body, tag: app });
-    return 1;
-  };
+  // The back gesture is the game's back key, once a gesture, and the player stays on the page: an entry
+  // of the page's own sits on top of its history and is put back after each use.
+  const kBackGuard = { shadowstep: 'back' };
+  function pressBackKey() {
+    for (const type of ['keydown', 'keyup']) {
+      const key = new KeyboardEvent(type, { key: 'Escape', code: 'Escape', bubbles: true, cancelable: true });
+      // SDL reads the old key number, which a made-up event leaves at 0.
+      Object.defineProperty(key, 'keyCode', { get: () => 27 });
+      window.dispatchEvent(key);
+    }
+  }
+  // A reload keeps the entry it had.
+  if (!(history.state && history.state.shadowstep)) history.pushState(kBackGuard, '');
+  window.addEventListener('popstate', (event) => {
+    if (event.state && event.state.shadowstep) return; // forward onto the page's own entry
+    history.pushState(kBackGuard, '');
+    pressBackKey();
+  });
+  // Safari zooms on its own gesture events whatever the viewport says; a trackpad pinch is a ctrl+wheel.
+  document.addEventListener('gesturestart', (event) => event.preventDefault());
+  window.addEventListener('wheel', (event) => {
+    if (event.ctrlKey) event.preventDefault();
+  }, { passive: false });
   Module.print = (text) => console.log(text);
   Module.printErr = (text) => console.warn(text);
 })();

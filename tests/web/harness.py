@@ -35,11 +35,19 @@ class Page:
         self.browser = browser
 
     def run(self, timeout=120, **options):
+        self.start(**options)
+        return self.report(timeout)
+
+    def start(self, **options):
+        """Opens the page; its frames run on while the test acts on it."""
         query = []
         for key, value in options.items():
             for v in value if isinstance(value, list) else [value]:
                 query.append((key, str(v)))
         self.browser.open(self.server.url + "index.html?" + urllib.parse.urlencode(query))
+
+    def report(self, timeout=120):
+        """Waits for the report the page publishes once its frames are over."""
         line = self.browser.wait_for_console("SHADOWSTEP_REPORT ", timeout)
         report = json.loads(line[len("SHADOWSTEP_REPORT "):])
         # The last change reaches IndexedDB after the frame that made it.

@@ -1,20 +1,18 @@
 // In the browser a reminder is a Web Notification, shown only while the page is open and only once the
 // player has allowed them; permission is asked at the first bonus claim, never at load.
-#include <emscripten.h>
-
 #include <string>
 
 #include "engine/core/Log.h"
 #include "engine/platform/detail/DesktopNotifier.h"
+
+extern "C" int shadowstep_show_notification(const char* app, const char* title, const char* body);
 
 namespace ss::detail {
 
 bool ShowDesktopNotification(const std::string& app, const std::string& title, const std::string& message,
                              const std::string& iconName) {
   (void)iconName;
-  const int shown =
-      EM_ASM_INT({ return Module.showNotification(UTF8ToString($0), UTF8ToString($1), UTF8ToString($2)); },
-                 app.c_str(), title.c_str(), message.c_str());
+  const int shown = shadowstep_show_notification(app.c_str(), title.c_str(), message.c_str());
   static bool warned = false;
   if (!shown && !warned) {
     warned = true;
