@@ -34,11 +34,14 @@ const GlTextCache::Entry* GlTextCache::Get(const std::string& content, int pixel
     }
     entries_.erase(it);  // its texture was destroyed by hand: rasterise again
   }
+  // The pixels live until the upload only: a kept buffer would hold the largest label ever drawn, and
+  // misses are rare.
+  std::vector<uint8_t> pixels;
   int w = 0, h = 0;
-  if (!rasterizer_.Rasterize(content, pixelSize, bold, rgb, pixelScratch_, w, h)) return nullptr;
+  if (!rasterizer_.Rasterize(content, pixelSize, bold, rgb, pixels, w, h)) return nullptr;
   ++context_.stats.textUploads;
   Entry& entry = entries_[key];
-  entry = {context_.CreateTexture(w, h, pixelScratch_.data(), GL_LINEAR, GL_CLAMP_TO_EDGE), w, h,
+  entry = {context_.CreateTexture(w, h, pixels.data(), GL_LINEAR, GL_CLAMP_TO_EDGE), w, h,
            context_.frameIndex};
   return &entry;
 }

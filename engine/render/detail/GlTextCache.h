@@ -38,7 +38,6 @@ class GlTextCache {
   TextRasterizer rasterizer_;
   int keepFrames_;
   std::unordered_map<std::string, Entry> entries_;
-  std::vector<uint8_t> pixelScratch_;
 };
 
 }  // namespace ss
