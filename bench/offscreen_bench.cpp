@@ -1,17 +1,20 @@
 // The real game rendered through SDL's offscreen driver at level 125 with 14 guards and the autoplay
 // bot playing, in the 2D and the 3D view: mean, 99th percentile and worst frame (the first play frame
 // included), and the resident memory as a ratio to a bare SDL window with a GL context of the same size,
-// each measured in a fresh child process on one llvmpipe thread. Each view is played five times; every
-// figure is the median of the runs, beside the fastest and the slowest.
+// each measured in a fresh child process on one llvmpipe thread, and the resident memory of both split by
+// kind. Each view is played five times; every figure is the median of the runs, beside the fastest and the
+// slowest.
 #include <benchmark/benchmark.h>
 #include <dirent.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <numeric>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "bench/BenchSummary.h"
@@ -34,6 +37,48 @@ double ResidentMb() {
   return 0.0;
 }
 
+// Resident memory by kind, MB: the heap (ours and the driver's allocations), anonymous mappings (large
+// allocations, thread arenas, the driver's machine code), the driver's own libraries (Mesa and its LLVM
+// compiler, whose pages a compile touches) and every other file or mapping.
+struct Resident {
+  double heap = 0, anonymous = 0, driver = 0, other = 0;
+};
+constexpr std::pair<const char*, double Resident::*> kKinds[] = {{"heap", &Resident::heap},
+                                                                 {"anonymous mappings", &Resident::anonymous},
+                                                                 {"driver libraries", &Resident::driver},
+                                                                 {"other files", &Resident::other}};
+
+Resident ResidentByKind() {
+  Resident r;
+  double* kind = nullptr;
+  std::ifstream smaps("/proc/self/smaps");
+  for (std::string line; std::getline(smaps, line);) {
+    if (line.rfind("Rss:", 0) == 0) {
+      if (kind) *kind += std::stod(line.substr(4)) / 1024.0;
+      continue;
+    }
+    // A mapping starts with its address range: "start-end perms offset device inode [path]".
+    const size_t dash = line.find('-');
+    if (dash == 0 || dash == std::string::npos || line.find(' ') < dash ||
+        !std::all_of(line.begin(), line.begin() + dash, [](char c) { return std::isxdigit(c); }))
+      continue;
+    std::string path;
+    size_t at = 0;
+    for (int field = 0; field < 5 && at != std::string::npos; ++field)
+      at = line.find_first_not_of(' ', line.find(' ', at));
+    if (at != std::string::npos) path = line.substr(at);
+    if (path == "[heap]")
+      kind = &r.heap;
+    else if (path.empty())
+      kind = &r.anonymous;
+    else if (path.find("libLLVM") != std::string::npos || path.find("/dri/") != std::string::npos)
+      kind = &r.driver;
+    else
+      kind = &r.other;
+  }
+  return r;
+}
+
 // Time the driver's rasterizer threads have spent running, in ms: the frame's drawing work, against which
 // the mean frame shows the time they sat waiting for work.
 double RasterizerBusyMs() {
@@ -51,21 +96,27 @@ double RasterizerBusyMs() {
   return ns / 1e6;
 }
 
+struct Memory {
+  double total = 0;
+  Resident kinds;
+};
+
 struct Figures {
   double mean = 0, p99 = 0, first = 0, worst = 0, rss = 0, busy = 0, bare = 0;
+  Resident kinds, bareKinds;
   int guards = 0;
 };
 
 // A bare window and context, two swapped frames: the floor any offscreen run stands on.
-double BareContextMb() {
+Memory BareContext() {
   setenv("LP_NUM_THREADS", "1", 1);  // read when the driver loads, in this child
-  double mb = 0.0;
+  Memory m;
   if (auto window = ss::Window::Create({"bare", 540, 960, true})) {
     window->Swap();
     window->Swap();
-    mb = ResidentMb();
+    m = {ResidentMb(), ResidentByKind()};
   }
-  return mb;
+  return m;
 }
 
 Figures PlayLevel(bool threeD) {
@@ -76,6 +127,7 @@ Figures PlayLevel(bool threeD) {
                                [&] {
                                  f.busy = (RasterizerBusyMs() - busyBefore) / kFrames;
                                  f.rss = ResidentMb();
+                                 f.kinds = ResidentByKind();
                                }};
   bench::PlayTimes t = bench::PlayStretch(ss::RunMode::Offscreen, kFrames, threeD, hooks);
   if (t.frames.empty()) return {};
@@ -90,6 +142,7 @@ Figures PlayLevel(bool threeD) {
 
 struct ViewFigures {
   bench::Spread mean, p99Ratio, firstRatio, memoryRatio, rss, bare, busy;
+  Resident kinds, bareKinds;  // medians
 };
 ViewFigures views[2];
 
@@ -106,9 +159,10 @@ void BM_OffscreenLevel(benchmark::State& state) {
   for (auto _ : state)
     for (int i = 0; i < kRuns; ++i) {
       // The bare context is measured beside each run, under the same load and thread count.
-      const double bare = bench::InChild(BareContextMb);
+      const Memory bare = bench::InChild(BareContext);
       runs.push_back(bench::InChild([threeD] { return PlayLevel(threeD); }));
-      runs.back().bare = bare;
+      runs.back().bare = bare.total;
+      runs.back().bareKinds = bare.kinds;
     }
   for (const Figures& r : runs) {
     if (r.mean <= 0.0 || r.bare <= 0.0) return state.SkipWithError("no OpenGL context (offscreen driver)");
@@ -123,6 +177,10 @@ void BM_OffscreenLevel(benchmark::State& state) {
   v.rss = Over(runs, [](const Figures& r) { return r.rss; });
   v.bare = Over(runs, [](const Figures& r) { return r.bare; });
   v.busy = Over(runs, [](const Figures& r) { return r.busy; });
+  for (const auto& [name, kind] : kKinds) {
+    v.kinds.*kind = Over(runs, [kind = kind](const Figures& r) { return r.kinds.*kind; }).median;
+    v.bareKinds.*kind = Over(runs, [kind = kind](const Figures& r) { return r.bareKinds.*kind; }).median;
+  }
   state.counters["mean_ms"] = v.mean.median;
   state.counters["p99_ms"] = Over(runs, [](const Figures& r) { return r.p99; }).median;
   state.counters["worst_ms"] = Over(runs, [](const Figures& r) { return r.worst; }).median;
@@ -142,6 +200,9 @@ void Print(bool threeD) {
   bench::PrintRuns((view + "memory / bare GL context").c_str(), v.memoryRatio, "", "<= 1.5", kMemoryGoal);
   bench::PrintPeer((view + "resident memory vs a bare GL context").c_str(), v.rss.median, v.bare.median,
                    "MB");
+  for (const auto& [name, kind] : kKinds)
+    bench::PrintPeer((view + "resident " + name + " vs the bare context's").c_str(), v.kinds.*kind,
+                     v.bareKinds.*kind, "MB");
   bench::PrintPeer((view + "mean frame vs its rasterizer busy time").c_str(), v.mean.median, v.busy.median,
                    "ms");
 }
