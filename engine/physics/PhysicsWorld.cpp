@@ -96,9 +96,10 @@ btDefaultCollisionConstructionInfo SmallPools() {
   return info;
 }
 
-// Rays up to this long (units) walk the broadphase by their bounding box: few nodes meet so small a box, and
-// the box test is cheaper than the slab test. A long ray's box would take in most of the level.
-constexpr float kShortRayLength = 2.f;
+// Rays up to this long (units), the feelers and sight checks across a room, walk the broadphase by their
+// bounding box: the box test is cheaper than the slab test and few nodes meet so small a box. A longer ray's
+// box would take in most of the level.
+constexpr float kShortRayLength = 16.f;
 
 // A ray as every cast takes it: a unit direction and a length cut to kMaxRayLength; empty when unusable.
 struct RaySegment {

@@ -283,7 +283,7 @@ TEST_F(RaycastTest, RaysSettleTiesInTheBroadphaseOrder) {
     }
   int hits = 0;
   std::vector<BodyId> around;
-  for (const float length : {1.5f, 6.f})
+  for (const float length : {1.5f, 6.f, 40.f})
     for (int x = 0; x < 25; ++x)
       for (int z = 0; z < 25; ++z)
         for (int k = 0; k < 8; ++k) {
