@@ -36,6 +36,9 @@ namespace {
 // Opaque items of one shader variant and texture are ordered near to far in bands this deep, units.
 constexpr float kDepthBand = 2.f;
 
+// Frames without a compile after which the compiler's memory is handed back.
+constexpr int kQuietFramesBeforeRelease = 10;
+
 // Mesh shader variants: bit 0 lit, bit 1 textured, bit 2 receives shadows (lit only), bit 3 a faceted mesh
 // whose light is one value per triangle (lit only).
 constexpr int kLit = 1, kTextured = 2, kShadowed = 4, kFaceted = 8, kVariantCount = 16;
@@ -85,6 +88,8 @@ struct GlRenderer::Impl {
   int errorCheckFrames = 1;
   int framesSinceErrorCheck = 0;
   int programsAtRelease = 0;  // programs compiled when the compiler's memory was last handed back
+  int programsAtLastFrame = 0;
+  int quietFrames = 0;  // frames in a row that compiled no program
 
   // Per-frame scratch, kept to avoid allocations.
   std::vector<std::pair<uint64_t, uint32_t>> sortScratch;
@@ -105,6 +110,7 @@ struct GlRenderer::Impl {
   // Binds the variant and this frame's shared uniforms; false when it cannot be built.
   bool UseMeshProgram(int variant, const LightSetup& light);
   void DrawItems(const RenderFrame& frame, const std::vector<uint32_t>& list);
+  void ReleaseCompilerWhenQuiet();
 };
 
 GlRenderer::Impl::~Impl() {
@@ -260,6 +266,20 @@ void GlRenderer::Impl::DrawItems(const RenderFrame& frame, const std::vector<uin
   }
 }
 
+// Programs come in bursts (a new screen, a new kind of item), and each compile after a release rebuilds the
+// compiler's built-in functions, so the memory goes back once a burst is over.
+void GlRenderer::Impl::ReleaseCompilerWhenQuiet() {
+  if (context.stats.shaderPrograms == programsAtRelease) return;
+  if (context.stats.shaderPrograms != programsAtLastFrame) {
+    programsAtLastFrame = context.stats.shaderPrograms;
+    quietFrames = 0;
+    return;
+  }
+  if (++quietFrames < kQuietFramesBeforeRelease) return;
+  ReleaseCompilerMemory();
+  programsAtRelease = context.stats.shaderPrograms;
+}
+
 void GlRenderer::Impl::BeginFrame(const RenderFrame& frame, int width, int height) {
   const RenderStats before = context.stats;
   context.stats = {};
@@ -404,10 +424,7 @@ void GlRenderer::Render(const RenderFrame& frame, int width, int height) {
   r.DrawMainPass(frame, width, height, r.shadows && map.movingOnFloor);
   r.text.Evict();
   r.LogGlError();
-  if (r.context.stats.shaderPrograms != r.programsAtRelease) {
-    ReleaseCompilerMemory();
-    r.programsAtRelease = r.context.stats.shaderPrograms;
-  }
+  r.ReleaseCompilerWhenQuiet();
 }
 
 TextureHandle GlRenderer::RenderToTexture(const std::string& name, const RenderFrame& frame, int size) {
