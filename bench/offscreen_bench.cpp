@@ -38,14 +38,14 @@ double ResidentMb() {
 }
 
 // Resident memory by kind, MB: the heap (ours and the driver's allocations), anonymous mappings (large
-// allocations, thread arenas, the driver's machine code), the driver's own libraries (Mesa and its LLVM
-// compiler, whose pages a compile touches) and every other file or mapping.
+// allocations, thread arenas, the driver's machine code), the driver's own files (Mesa, its LLVM compiler,
+// whose pages a compile touches, and its shader cache's index) and every other file or mapping.
 struct Resident {
   double heap = 0, anonymous = 0, driver = 0, other = 0;
 };
 constexpr std::pair<const char*, double Resident::*> kKinds[] = {{"heap", &Resident::heap},
                                                                  {"anonymous mappings", &Resident::anonymous},
-                                                                 {"driver libraries", &Resident::driver},
+                                                                 {"driver files", &Resident::driver},
                                                                  {"other files", &Resident::other}};
 
 Resident ResidentByKind() {
@@ -71,7 +71,8 @@ Resident ResidentByKind() {
       kind = &r.heap;
     else if (path.empty())
       kind = &r.anonymous;
-    else if (path.find("libLLVM") != std::string::npos || path.find("/dri/") != std::string::npos)
+    else if (path.find("libLLVM") != std::string::npos || path.find("/dri/") != std::string::npos ||
+             path.find("mesa_shader_cache") != std::string::npos)
       kind = &r.driver;
     else
       kind = &r.other;
