@@ -111,7 +111,8 @@ def view(report):
     """What decides the work of a frame: the frame reached, the saved choices (2D or 3D among them), the
     quality and where every object stands."""
     objects = [(o["name"], o["active"], [round(x, 3) for x in o["position"]]) for o in report["objects"]]
-    return {"frame": report["frame"], "prefs": session_prefs(report), "quality": report.get("quality"), "objects": objects}
+    return {"frame": report["frame"], "prefs": session_prefs(report), "quality": report.get("quality"),
+            "objects": objects}
 
 
 def differences(browser, native):
