@@ -33,8 +33,9 @@ TEST(FileReadTest, EveryReaderReportsADirectoryInsteadOfThrowing) {
       {"ReadFileBytes", [&] { return !ReadFileBytes(temp / "config.json"); }, nullptr},
       {"Config::Load",
        [&] {
-         return Config::Load(temp / "config.json").Get(Config::Key::ProbeUrl) ==
-                Config().Get(Config::Key::ProbeUrl);
+         // A key the tests' environment leaves alone, so only the file could change it.
+         return Config::Load(temp / "config.json").Get(Config::Key::PackageId) ==
+                Config().Get(Config::Key::PackageId);
        },
        "config.json cannot be read (it is a directory)"},
       {"DataFolder::ReadWholeFile", [&] { return !folder->ReadWholeFile("saved.bin"); },
