@@ -19,9 +19,6 @@ foreach(link glm nlohmann KHR)
   file(CREATE_LINK "/usr/include/${link}" "${host_headers}/${link}" SYMBOLIC)
 endforeach()
 file(CREATE_LINK "/usr/include/GL/glcorearb.h" "${host_headers}/GL/glcorearb.h" SYMBOLIC)
-# The HTTP client's declarations only; the browser's requests never reach libcurl.
-file(CREATE_LINK "/usr/include/x86_64-linux-gnu/curl" "${host_headers}/curl" SYMBOLIC)
-set(CURL_INCLUDE_DIRS "${host_headers}")
 
 function(web_library target)
   cmake_parse_arguments(L "" "" "INCLUDES;LIBS;LINK" ${ARGN})
@@ -43,8 +40,8 @@ web_library(PkgConfig::SDL2X INCLUDES "${prefix}/include;${prefix}/include/SDL2"
 web_library(OpenGL::GL INCLUDES "${host_headers}" LINK "-sMIN_WEBGL_VERSION=2;-sMAX_WEBGL_VERSION=2")
 web_library(SQLite::SQLite3 INCLUDES "${prefix}/include" LIBS sqlite3)
 web_library(PkgConfig::BULLET INCLUDES "${prefix}/include/bullet" LIBS BulletCollision LinearMath)
-# The desktop's shared back ends (curl, FFmpeg, libnotify) have browser counterparts in Web*.cpp files.
-web_library(CURL::libcurl)
+# The desktop's libnotify has a browser counterpart in a Web*.cpp file; FFmpeg's decoders are linked in,
+# since the page loads no modules, and its HTTP goes through the browser's fetch.
 web_library(PkgConfig::FFMPEG INCLUDES "${prefix}/include" LIBS avformat avcodec swscale avutil)
 web_library(PkgConfig::LIBNOTIFY)
 list(APPEND CMAKE_FIND_ROOT_PATH "${prefix}")

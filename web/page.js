@@ -1,8 +1,6 @@
 // The page's side of the game: URL parameters become the program's options, the saves live on an
 // IndexedDB-backed folder that is written through after each change, and the report reaches the page.
 (function () {
-  // The worker threads load this script too; the page's side runs on the page only.
-  if (typeof window === 'undefined') return;
   const kSaveDir = '/save';
   const kReplayFile = '/tmp/replay.txt';
   const kReportFile = '/tmp/report.json';
