@@ -25,8 +25,6 @@ mergeInto(LibraryManager.library, {
   },
 
   // A reminder shows only while the page is open, and only once the player has allowed notifications.
-  shadowstep_show_notification__proxy: 'sync',
-  shadowstep_show_notification__sig: 'iiii',
   shadowstep_show_notification: function (app, title, body) {
     if (typeof Notification === 'undefined' || Notification.permission !== 'granted') return 0;
     try {
